@@ -1,0 +1,55 @@
+#pragma once
+// Polynomials in 80-bit extended precision and the four-level polynomial stack.
+// coef[i] is the coefficient of degree i; the value is cte · Σ coef[i]·x^i.
+
+#include <array>
+#include <cstdint>
+
+#include "model/extended.h"
+
+// The highest degree any polynomial may reach, intermediate products included:
+// the optimisation's derivative numerator reaches degree 2n − 1 = 79 at order 40.
+inline constexpr int max_poly_degree = 80;
+
+struct TPoly {
+    std::int32_t degree = 0;
+    extended cte = 1;
+    std::array<extended, max_poly_degree + 1> coef{};
+};
+
+// acc_x is the top level (the working register), acc_t the bottom.
+struct TPolyStack {
+    TPoly acc_x, acc_y, acc_z, acc_t;
+};
+
+// Real and imaginary parts of the roots last computed, entries 1..degree.
+struct TRoots {
+    std::array<extended, max_poly_degree + 1> root_re{};
+    std::array<extended, max_poly_degree + 1> root_im{};
+};
+
+// Stack operations, in the manner of a calculator stack.
+void poly_push(TPolyStack& s);
+void poly_drop(TPolyStack& s);
+void poly_mul_x(TPolyStack& s);
+void poly_scale(TPolyStack& s, extended k);
+void poly_add_pop(TPolyStack& s);
+void poly_sub_pop(TPolyStack& s);
+void poly_mul_pop(TPolyStack& s);
+void poly_derive(TPolyStack& s);
+void chebyshev(TPolyStack& s, int k);
+
+// In-place operations on any polynomial.
+void poly_reverse(TPoly& p);
+void poly_clean(TPoly& p, extended toln);
+void poly_monic(TPoly& p, extended toln);
+
+// x^(n−b)·T_b(x) with b = n − p (n even) or n − p + 1 (n odd): degree n, p zeros at 0.
+TPoly initial_char_poly(TPolyStack& s, int n, int p);
+
+// Bubble sort of roots 1..count: ascending real part, or descending imaginary part.
+// Equal keys keep their order.
+void sort_roots(TRoots& r, int count, bool by_real);
+
+// Σ coef[i]·x^i by Horner's rule, without cte.
+extended poly_value(const TPoly& p, extended x);

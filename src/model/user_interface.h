@@ -1,0 +1,50 @@
+#pragma once
+// The one way the core talks to the person: the message log and modal questions.
+// The windowed program implements it with dialogs, the command-line program
+// answers by rule, tests answer from a script.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "model/extended.h"
+
+// Entries of the save dialog's filter list, 1-based as the dialog counts them.
+enum class TSaveFilter : int {
+    last_used = 0,
+    polynomials = 1,  // "Polinômios|*.x;*.y;*.f;*.e;*.p"
+    roots = 2,        // "Raízes|*.r;*.z*"
+    networks = 3,     // "Redes|*.val"
+    any = 4,          // "Qualquer|*.*"
+};
+
+inline constexpr const char* save_filter_list =
+    "Polinômios|*.x;*.y;*.f;*.e;*.p|Raízes|*.r;*.z*|Redes|*.val|Qualquer|*.*";
+
+// Thrown by the core to end the whole program at once (the user answered "Sim"
+// to "Interromper (e terminar o programa)?"). Front ends catch it at the
+// command boundary and quit without writing the configuration.
+struct TEndProgram {};
+
+class TUserInterface {
+public:
+    virtual ~TUserInterface() = default;
+
+    // Appends one line to the log, cut to its first 255 characters.
+    void log_line(const std::string& text);
+
+    virtual bool ask_yes_no(const std::string& question) = 0;
+    virtual void ask_int(const std::string& prompt, std::int32_t& value) = 0;
+    virtual void ask_real(const std::string& prompt, extended& value) = 0;
+    // The chosen file's full name, or nothing when the user cancels.
+    virtual std::optional<std::string> choose_open_file() = 0;
+    virtual std::optional<std::string> choose_save_file(TSaveFilter filter) = 0;
+    virtual void show_error(const std::string& message) = 0;
+
+    // Ends the program: never returns.
+    [[noreturn]] void end_program() { throw TEndProgram{}; }
+
+protected:
+    virtual void write_log_line(const std::string& text) = 0;
+};

@@ -1,0 +1,100 @@
+#include "specs/config.h"
+
+#include <optional>
+
+#include "model/text_file.h"
+#include "model/text_forms.h"
+
+namespace {
+
+// The 15 booleans of the file, in the order of its lines 2..16.
+bool TParams::*const config_booleans[] = {
+    &TParams::norm,      &TParams::salvarf,    &TParams::imzeros,   &TParams::salvarcte,
+    &TParams::salvarladder, &TParams::listarz22, &TParams::salvarlattice, &TParams::expandirz,
+    &TParams::salvarcom, &TParams::salvarsem,  &TParams::permitir,  &TParams::listarxy,
+    &TParams::fnegativo, &TParams::pxmin,      &TParams::pymin,
+};
+std::int32_t TParams::*const config_integers[] = {
+    &TParams::term, &TParams::cmt, &TParams::dct, &TParams::cm, &TParams::dc,
+};
+extended TParams::*const config_reals[] = {
+    &TParams::tolr, &TParams::xr0,  &TParams::xi0,   &TParams::tolm,  &TParams::tolo,
+    &TParams::tolp, &TParams::told, &TParams::toln, &TParams::Amax0, &TParams::Amin0,
+};
+
+void copy_file_members(const TParams& from, TParams& to)
+{
+    for (auto member : config_booleans)
+        to.*member = from.*member;
+    for (auto member : config_integers)
+        to.*member = from.*member;
+    for (auto member : config_reals)
+        to.*member = from.*member;
+}
+
+}  // namespace
+
+void read_config(TParams& params, TUserInterface& ui, const std::string& path)
+{
+    std::optional<TTextFileReader> in;
+    try {
+        in.emplace(path);
+    } catch (const TIoError&) {
+        ui.log_line("Arquivo de configuração \"" + path + "\" não encontrado. Configuração normal usada.");
+        return;
+    }
+    if (in->read_line() != config_version) {
+        ui.log_line("Versão diferente de \"" + std::string(config_version) +
+                    "\". Arquivo ignorado. Configuração normal usada.");
+        return;
+    }
+    TParams read = params;
+    for (auto member : config_booleans) {
+        if (in->at_end())
+            throw TIoError(path + ": unexpected end of file");
+        const std::string line = in->read_line();
+        read.*member = !line.empty() && line[0] == 'T';
+    }
+    for (auto member : config_integers)
+        read.*member = in->read_int();
+    for (auto member : config_reals)
+        read.*member = in->read_real();
+    in->skip_line();
+    copy_file_members(read, params);
+    ui.log_line("Configuração lida do arquivo " + path);
+}
+
+void write_config(const TParams& params, const std::string& path)
+{
+    TTextFileWriter out(path);
+    out.write_line(config_version);
+    for (auto member : config_booleans)
+        out.write_line(text_bool(params.*member));
+    for (auto member : config_integers)
+        out.write_line(fmt_int(params.*member));
+    for (auto member : {&TParams::tolr, &TParams::xr0, &TParams::xi0, &TParams::tolm, &TParams::tolo,
+                        &TParams::tolp, &TParams::told})
+        out.write_line(text_exp(params.*member, 23));
+    // toln and Amax0 share line 29: the blank leading the second is the separator.
+    out.write_line(text_exp(params.toln, 23) + text_exp(params.Amax0, 23));
+    out.write_line(text_exp(params.Amin0, 23));
+    out.close();
+}
+
+void TParamsWindow::params_to_window(const TParams& params)
+{
+    copy_file_members(params, controls);
+    controls.salvarcfg = params.salvarcfg;
+}
+
+void TParamsWindow::window_to_params(TParams& params) const
+{
+    copy_file_members(controls, params);
+    params.salvarcfg = controls.salvarcfg;
+}
+
+void TParamsWindow::Button1Click(TParams& params, TUserInterface& ui)
+{
+    window_to_params(params);
+    ui.log_line("Configuração atualizada");
+}

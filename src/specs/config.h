@@ -1,0 +1,29 @@
+#pragma once
+// The program parameters: the configuration file "zedaruz.cfg" and the logic of
+// the window "Parâmetros".
+
+#include <string>
+
+#include "model/params.h"
+#include "model/user_interface.h"
+
+inline constexpr const char* config_file_name = "zedaruz.cfg";
+inline constexpr const char* config_version = "1.0i de 16/03/2019";
+
+// Reads the parameters of the file. A missing file or one of another version
+// leaves them as they are, with a log line. A number that cannot be parsed
+// throws TIoError after putting back the values held before the call: a
+// half-read configuration is never used.
+void read_config(TParams& params, TUserInterface& ui, const std::string& path = config_file_name);
+void write_config(const TParams& params, const std::string& path = config_file_name);
+
+// The parameters window: the state of its controls, which "Aplicar" copies into
+// the parameters. Closing the window without "Aplicar" changes nothing.
+class TParamsWindow {
+public:
+    TParams controls;  // the controls' states; only the window's own members are used
+
+    void params_to_window(const TParams& params);
+    void window_to_params(TParams& params) const;
+    void Button1Click(TParams& params, TUserInterface& ui);  // "Aplicar"
+};

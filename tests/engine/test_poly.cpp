@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "engine/poly.h"
+
+namespace {
+
+TPoly make_poly(std::initializer_list<extended> coefs, extended cte = 1)
+{
+    TPoly p;
+    p.degree = static_cast<int>(coefs.size()) - 1;
+    p.cte = cte;
+    int i = 0;
+    for (extended c : coefs)
+        p.coef[i++] = c;
+    return p;
+}
+
+std::vector<extended> coefs_of(const TPoly& p)
+{
+    return {p.coef.begin(), p.coef.begin() + p.degree + 1};
+}
+
+}  // namespace
+
+TEST(Poly, ChebyshevPolynomials)
+{
+    TPolyStack s;
+    const std::vector<std::vector<extended>> expected = {
+        {1}, {0, 1}, {-1, 0, 2}, {0, -3, 0, 4}, {}, {}, {-1, 0, 18, 0, -48, 0, 32}};
+    for (int k : {0, 1, 2, 3, 6}) {
+        chebyshev(s, k);
+        EXPECT_EQ(coefs_of(s.acc_x), expected[k]) << "T" << k;
+        EXPECT_EQ(s.acc_x.cte, 1);
+    }
+}
+
+TEST(Poly, InitialCharacteristicPolynomials)
+{
+    struct Case {
+        int n, p;
+        std::vector<extended> coefs;
+    };
+    const Case cases[] = {
+        {5, 1, {0, 5, 0, -20, 0, 16}},
+        {5, 3, {0, 0, 0, -3, 0, 4}},
+        {4, 2, {0, 0, -1, 0, 2}},
+        {4, 4, {0, 0, 0, 0, 1}},
+        {3, 3, {0, 0, 0, 1}},
+        {1, 1, {0, 1}},
+    };
+    TPolyStack s;
+    for (const auto& c : cases) {
+        const TPoly p = initial_char_poly(s, c.n, c.p);
+        EXPECT_EQ(coefs_of(p), c.coefs) << "n=" << c.n << " p=" << c.p;
+        EXPECT_EQ(p.cte, 1);
+    }
+    // Order 40 with no zero at the origin: T_40 fits and its value at 1 is 1.
+    const TPoly t40 = initial_char_poly(s, 40, 0);
+    EXPECT_EQ(t40.degree, 40);
+    EXPECT_EQ(poly_value(t40, 1), 1);
+}
+
+TEST(Poly, CleanMonicReverse)
+{
+    TPoly zero = make_poly({0, 0, 0});
+    poly_clean(zero, 1e-13L);
+    EXPECT_EQ(zero.degree, -1);
+    poly_reverse(zero);  // degree −1 is left alone
+    EXPECT_EQ(zero.degree, -1);
+
+    TPoly tiny = make_poly({1, 1e-14L});
+    poly_clean(tiny, 1e-13L);
+    EXPECT_EQ(tiny.degree, 0);
+
+    TPoly r = make_poly({0, 2, 3});
+    poly_reverse(r);
+    EXPECT_EQ(coefs_of(r), (std::vector<extended>{3, 2, 0}));
+    poly_clean(r, 1e-13L);
+    EXPECT_EQ(r.degree, 1);
+
+    TPoly m = make_poly({2, 4}, 3);
+    poly_monic(m, 1e-13L);
+    EXPECT_EQ(coefs_of(m), (std::vector<extended>{0.5L, 1}));
+    EXPECT_EQ(m.cte, 12);
+}
+
+TEST(Poly, StackArithmetic)
+{
+    TPolyStack s;
+    s.acc_y = make_poly({0, 0, 1}, 2);
+    s.acc_x = make_poly({1, 1}, -1);
+    poly_add_pop(s);
+    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{-1, -1, 2}));
+    EXPECT_EQ(s.acc_x.cte, 1);
+
+    // Subtraction: acc_y − acc_x, constants folded.
+    s.acc_y = make_poly({5, 1}, 1);
+    s.acc_x = make_poly({2}, 3);
+    poly_sub_pop(s);
+    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{-1, 1}));
+
+    // Product multiplies the constants; the drop leaves acc_z = acc_t.
+    s.acc_t = make_poly({7});
+    s.acc_z = make_poly({9});
+    s.acc_y = make_poly({1, 1}, 2);
+    s.acc_x = make_poly({-1, 1}, 3);
+    poly_mul_pop(s);
+    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{-1, 0, 1}));
+    EXPECT_EQ(s.acc_x.cte, 6);
+    EXPECT_EQ(s.acc_y.coef[0], 9);
+    EXPECT_EQ(s.acc_z.coef[0], 7);
+    EXPECT_EQ(s.acc_t.coef[0], 7);
+
+    s.acc_x = make_poly({5});
+    poly_derive(s);
+    EXPECT_EQ(s.acc_x.degree, 0);
+    EXPECT_EQ(s.acc_x.coef[0], 0);
+    s.acc_x = make_poly({1, 2, 3}, 4);
+    poly_derive(s);
+    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{2, 6}));
+    EXPECT_EQ(s.acc_x.cte, 4);
+}
+
+TEST(Poly, StorageHoldsTheDerivativeNumeratorOfOrder40)
+{
+    TPolyStack s;
+    s.acc_y = initial_char_poly(s, 40, 0);
+    s.acc_x = s.acc_y;
+    poly_derive(s);
+    poly_mul_pop(s);  // degree 79
+    EXPECT_EQ(s.acc_x.degree, 79);
+    s.acc_y = s.acc_x;
+    EXPECT_THROW(poly_mul_pop(s), std::length_error);  // never a write past the storage
+}
+
+TEST(Poly, SortRootsKeepsEqualKeysInOrder)
+{
+    TRoots r;
+    const extended re[] = {-1, 0, -2, 0};
+    const extended im[] = {0, 1, 0, -1};
+    for (int i = 0; i < 4; ++i) {
+        r.root_re[i + 1] = re[i];
+        r.root_im[i + 1] = im[i];
+    }
+    sort_roots(r, 4, false);
+    const extended want_re[] = {0, -1, -2, 0};
+    const extended want_im[] = {1, 0, 0, -1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.root_re[i + 1], want_re[i]) << i;
+        EXPECT_EQ(r.root_im[i + 1], want_im[i]) << i;
+    }
+    sort_roots(r, 4, true);
+    EXPECT_EQ(r.root_re[1], -2);
+    EXPECT_EQ(r.root_re[2], -1);
+    EXPECT_EQ(r.root_im[3], 1);  // the two zero real parts keep their order
+    EXPECT_EQ(r.root_im[4], -1);
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "model/text_forms.h"
+
+TEST(ExtendedPrecision, BuildKeepsThe64BitMantissa)
+{
+    volatile extended one = 1;
+    EXPECT_NE(one + LDBL_EPSILON, one);
+    EXPECT_EQ(LDBL_MANT_DIG, 64);
+}
+
+struct FixedCase {
+    extended x;
+    int w, d;
+    const char* text;
+};
+
+TEST(TextForms, Fixed)
+{
+    const FixedCase cases[] = {
+        {9.999L, 0, 2, "10.00"},
+        {0.5L, 6, 2, "  0.50"},
+        {-0.0001L, 0, 2, "-0.00"},
+        {3, 0, 0, "3"},
+        {1, 26, 18, "      1.000000000000000000"},
+        {40, 5, 3, "40.000"},
+        {0.125L, 0, 2, "0.13"},  // half up on the digit string
+        {-2.5L, 0, 0, "-3"},
+        {123456789.123456789L, 0, 4, "123456789.1235"},
+        {1e20L, 0, 1, "100000000000000000000.0"},
+        {1.23456789012345678901e-3L, 0, 20, "0.00123456789012346000"},  // 17 decimals then zeros
+        {0, 8, 5, " 0.00000"},
+        {1e36L, 0, 2, " 1.0E+0036"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_fixed(c.x, c.w, c.d), c.text) << "x=" << static_cast<double>(c.x) << " w=" << c.w << " d=" << c.d;
+}
+
+TEST(TextForms, Exponent)
+{
+    const FixedCase cases[] = {
+        {1.5L, 0, 0, " 1.5E+0000"},
+        {-1.5L, 12, 0, "-1.500E+0000"},
+        {0, 23, 0, " 0.00000000000000E+0000"},
+        {9.99999L, 10, 0, " 1.0E+0001"},
+        {1e-13L, 23, 0, " 1.00000000000000E-0013"},
+        {-1.1L, 23, 0, "-1.10000000000000E+0000"},
+        {1.5L, 30, 0, "     1.50000000000000000E+0000"},  // at most 18 digits
+        {1e-300L, 0, 0, " 1.0E-0300"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_exp(c.x, c.w), c.text) << "x=" << static_cast<double>(c.x) << " w=" << c.w;
+}
+
+TEST(TextForms, NotANumber)
+{
+    const extended inf = std::numeric_limits<extended>::infinity();
+    EXPECT_EQ(text_fixed(std::numeric_limits<extended>::quiet_NaN(), 5, 2), "  Nan");
+    EXPECT_EQ(text_exp(inf, 6), "  +Inf");
+    EXPECT_EQ(text_fixed(-inf, 0, 2), "-Inf");
+    EXPECT_EQ(fmt_compact(-inf), "-Inf");
+}
+
+TEST(TextForms, FmtRealReadsSignedLowBytes)
+{
+    EXPECT_EQ(fmt_real(26, 18, 1), "      1.000000000000000000");
+    EXPECT_EQ(fmt_real(5, 3, 40), "40.000");
+    EXPECT_EQ(fmt_real(11, -1, 1.5L), " 1.50E+0000");
+    EXPECT_EQ(fmt_real(11, 255, 1.5L), " 1.50E+0000");  // low byte 255 reads as -1
+    EXPECT_EQ(fmt_real(256 + 5, 256 + 3, 40), "40.000");
+    EXPECT_EQ(fmt_real(0, 100, 1).size(), 40u);  // cut to 40 characters
+}
+
+TEST(TextForms, Compact)
+{
+    const std::pair<extended, const char*> cases[] = {
+        {1, "1"},          {40, "4E+1"},     {0.5L, "5E-1"},     {-1, "-1"},
+        {-3.25L, "-3.25"}, {1.2345L, "1.2345"}, {0.01L, "1E-2"}, {1e-13L, "1E-13"},
+        {0, "0"},          {12.5L, "1.25E+1"}, {-0.000125L, "-1.25E-4"},
+    };
+    for (const auto& [x, text] : cases)
+        EXPECT_EQ(fmt_compact(x), text) << static_cast<double>(x);
+}
+
+TEST(TextForms, IntegersStringsAndBooleans)
+{
+    EXPECT_EQ(fmt_int(-12), "-12");
+    EXPECT_EQ(text_int(7, 3), "  7");
+    EXPECT_EQ(text_int(12345, 2), "12345");
+    EXPECT_EQ(text_str("Amax/min", 15), "       Amax/min");
+    EXPECT_EQ(text_str("Polinômios", 11), " Polinômios");  // counts characters, not bytes
+    EXPECT_EQ(text_bool(true), "TRUE");
+    EXPECT_EQ(text_bool(false), "FALSE");
+}
+
+TEST(TextForms, Power)
+{
+    EXPECT_NEAR(static_cast<double>(power(10, 0.1L)), 1.2589254117941673, 1e-15);
+}

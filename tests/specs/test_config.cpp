@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "model/text_file.h"
+#include "specs/config.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string default_file = crlf_lines({
+    "1.0i de 16/03/2019", "TRUE", "FALSE", "TRUE", "FALSE", "TRUE", "FALSE", "FALSE", "TRUE", "FALSE",
+    "TRUE", "FALSE", "FALSE", "FALSE", "TRUE", "TRUE", "0", "8", "5", "26", "18",
+    " 1.00000000000000E-0013", "-1.10000000000000E+0000", " 1.10000000000000E+0000",
+    " 1.00000000000000E-0012", " 1.00000000000000E-0011", " 1.00000000000000E-0010",
+    " 1.00000000000000E-0007", " 1.00000000000000E-0013 1.00000000000000E+0000",
+    " 4.00000000000000E+0001",
+});
+
+void expect_defaults(const TParams& p)
+{
+    const TParams d;
+    EXPECT_EQ(p.norm, d.norm);
+    EXPECT_EQ(p.salvarsem, d.salvarsem);
+    EXPECT_EQ(p.fnegativo, d.fnegativo);
+    EXPECT_EQ(p.term, d.term);
+    EXPECT_EQ(p.dc, d.dc);
+    EXPECT_EQ(p.tolr, d.tolr);
+    EXPECT_EQ(p.toln, d.toln);
+    EXPECT_EQ(p.Amax0, d.Amax0);
+    EXPECT_EQ(p.Amin0, d.Amin0);
+}
+
+}  // namespace
+
+TEST(Config, DefaultsWriteTheThirtyLinesExactly)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    write_config(TParams{}, path);
+    EXPECT_EQ(read_bytes(path), default_file);
+}
+
+TEST(Config, RoundTripIncludingTheSharedLine)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    TParams p;
+    p.salvarf = p.listarxy = true;
+    p.norm = false;
+    p.term = 2;
+    p.dc = -1;
+    p.toln = 3.5e-14L;
+    p.Amax0 = 0.25L;
+    p.Amin0 = 80;
+    p.xi0 = 0.7L;
+    p.salvarcfg = true;
+    write_config(p, path);
+    TParams q;
+    TScriptedUI ui;
+    read_config(q, ui, path);
+    EXPECT_EQ(ui.log, std::vector<std::string>{"Configuração lida do arquivo " + path});
+    EXPECT_TRUE(q.salvarf && q.listarxy);
+    EXPECT_FALSE(q.norm);
+    EXPECT_EQ(q.term, 2);
+    EXPECT_EQ(q.dc, -1);
+    EXPECT_EQ(q.toln, 3.5e-14L);
+    EXPECT_EQ(q.Amax0, 0.25L);
+    EXPECT_EQ(q.Amin0, 80);
+    EXPECT_EQ(q.xi0, 0.7L);
+    EXPECT_FALSE(q.salvarcfg);  // never in the file
+}
+
+TEST(Config, MissingFileAndOtherVersion)
+{
+    TTempDir dir;
+    TParams p;
+    TScriptedUI ui;
+    read_config(p, ui, dir.file("zedaruz.cfg"));
+    EXPECT_EQ(ui.log.back(), "Arquivo de configuração \"" + dir.file("zedaruz.cfg") +
+                                 "\" não encontrado. Configuração normal usada.");
+    const std::string path = dir.file("other.cfg");
+    write_bytes(path, "1.0i de 16/03/2019 \r\nFALSE\r\n");
+    read_config(p, ui, path);
+    EXPECT_EQ(ui.log.back(),
+              "Versão diferente de \"1.0i de 16/03/2019\". Arquivo ignorado. Configuração normal usada.");
+    expect_defaults(p);
+}
+
+TEST(Config, BooleanLinesReadTheirFirstCharacter)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    std::string text = default_file;
+    // norm "T", salvarf "True", imzeros "true", salvarcte "" (empty line).
+    text.replace(text.find("TRUE\r\nFALSE\r\nTRUE\r\nFALSE"), 24, "T\r\nTrue\r\ntrue\r\n");
+    write_bytes(path, text);
+    TParams p;
+    TScriptedUI ui;
+    read_config(p, ui, path);
+    EXPECT_TRUE(p.norm);
+    EXPECT_TRUE(p.salvarf);
+    EXPECT_FALSE(p.imzeros);
+    EXPECT_FALSE(p.salvarcte);
+}
+
+// A broken number or a truncated file: an I/O error, and every parameter keeps
+// the value it had before the call (the defaults at start-up).
+TEST(Config, HostileFilesLeaveTheDefaults)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    std::string broken = default_file;
+    broken.replace(broken.find("26"), 2, "2x");
+    const std::string cases[] = {
+        broken,
+        default_file.substr(0, 60),
+        default_file.substr(0, default_file.size() - 30),
+        "1.0i de 16/03/2019\r\n" + std::string(20, '\xff') + "\r\n",
+        "1.0i de 16/03/2019\r\n" + std::string(15, 'T') + std::string(20, '\n') + "99999999999999 1 1",
+    };
+    for (const auto& bytes : cases) {
+        write_bytes(path, bytes);
+        TParams p;
+        TScriptedUI ui;
+        EXPECT_THROW(read_config(p, ui, path), TIoError);
+        expect_defaults(p);
+        EXPECT_TRUE(ui.log.empty());
+    }
+}
+
+TEST(Config, ParametersWindowAppliesOnlyOnAplicar)
+{
+    TParams p;
+    TParamsWindow w;
+    w.params_to_window(p);
+    w.controls.tolr = 1e-10L;
+    w.controls.salvarcfg = true;
+    w.controls.wmin = 5;  // a graph parameter is not the window's
+    EXPECT_EQ(p.tolr, 1e-13L);
+    TScriptedUI ui;
+    w.Button1Click(p, ui);
+    EXPECT_EQ(p.tolr, 1e-10L);
+    EXPECT_TRUE(p.salvarcfg);
+    EXPECT_EQ(p.wmin, 0.1L);
+    EXPECT_EQ(ui.log.back(), "Configuração atualizada");
+}

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "ui/modal.h"
+
 void show_error_box(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message, QMessageBox::Ok,
                     parent);
     box.setObjectName("ErrorBox");
-    box.exec();
+    exec_modal(box);
 }

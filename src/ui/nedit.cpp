@@ -69,12 +69,8 @@ void TNEdit::report_invalid()
     if (isVisible())
         setFocus(Qt::OtherFocusReason);
     show_error_box(window(), text() + " is not a valid number");
-    // Back to the field, to correct it; without a window manager nothing else
-    // gives the window its activation back.
-    if (isVisible()) {
-        window()->activateWindow();
-        setFocus(Qt::OtherFocusReason);
-    }
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);  // to be corrected
 }
 
 void TNEdit::focusOutEvent(QFocusEvent* event)

@@ -20,6 +20,7 @@
 #include "ui/instructions.h"
 #include "ui/log_view.h"
 #include "ui/main_form.h"
+#include "ui/modal.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
 #include "ui/spec_form.h"
@@ -69,9 +70,13 @@ std::vector<QWidget*> TOndrelApp::windows() const
 
 void TOndrelApp::start()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        Form1->move(screen->availableGeometry().center() - Form1->rect().center());
     Form1->show();
+    // Centred with its frame, which is known once the window is shown.
+    if (const QScreen* screen = Form1->screen()) {
+        QRect frame = Form1->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        Form1->move(frame.topLeft());
+    }
     Form1->raise();
     Form1->activateWindow();
 }
@@ -97,10 +102,11 @@ void TOndrelApp::connect_menu()
     on("Parmetrosparagrficos1", [this] { show_window(ParametrosGraficos.get()); });
     on("Parmetrosdoprograma1", [this] { show_window(Parametros.get()); });
     on("Instrues1", [this] {
-        const QScreen* screen = Form1->screen();
+        show_window(Instrucoes.get());
+        // Its frame is known now; the window never reaches out of the screen.
+        const QScreen* screen = Instrucoes->screen();
         if (screen != nullptr && !screen->availableGeometry().contains(Instrucoes->frameGeometry()))
             Instrucoes->place_on(screen);
-        show_window(Instrucoes.get());
     });
     on("Fim1", &TOndrelApp::Fim1Click);
     on("Sobre1", [this] { show_window(AboutBox.get()); });
@@ -231,7 +237,7 @@ namespace {
 
 std::optional<std::string> chosen_file(QFileDialog* dialog)
 {
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (exec_modal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().first().toStdString();
 }

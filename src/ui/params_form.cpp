@@ -75,7 +75,8 @@ const RealFieldSpec right_reals[] = {
 QFormLayout* compact_form()
 {
     auto* form = new QFormLayout;
-    form->setVerticalSpacing(3);
+    form->setVerticalSpacing(2);
+    form->setHorizontalSpacing(8);
     form->setLabelAlignment(Qt::AlignLeft);
     return form;
 }
@@ -101,7 +102,7 @@ TParamsForm::TParamsForm(TParamsWindow& logic, TState& st, TUserInterface& ui, T
     const auto make_field = [&](const char* name, tipo_campo kind) {
         auto* field = new TNEdit(kind, 0, this);
         field->setObjectName(name);
-        field->setMaximumWidth(150);
+        field->setMaximumWidth(110);
         tab_order.push_back(field);
         return field;
     };
@@ -175,19 +176,40 @@ TParamsForm::TParamsForm(TParamsWindow& logic, TState& st, TUserInterface& ui, T
     bottom->addStretch();
 
     auto* grid = new QGridLayout(this);
-    grid->setVerticalSpacing(6);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setVerticalSpacing(4);
     grid->addLayout(options, 0, 0);
     grid->addLayout(right, 0, 1);
     grid->addLayout(numbers_left, 1, 0);
     grid->addLayout(numbers_right, 1, 1);
-    grid->addLayout(bottom, 2, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    grid->addLayout(bottom, 3, 0, 1, 2);
 
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 
     connect(Button1, &QPushButton::clicked, this, &TParamsForm::Button1Click);
     logic_to_widgets();
+    fit_font(QSize(638, 466));
     resize(638, 466);
+}
+
+void TParamsForm::fit_font(QSize size)
+{
+    // The captions are long: where the desktop's font is wide, a smaller one
+    // keeps every control inside the window's size.
+    constexpr qreal smallest_point_size = 6.5;
+    QFont smaller = font();
+    while (smaller.pointSizeF() > smallest_point_size) {
+        // Nested layouts keep the sizes of their controls until told.
+        for (QLayout* nested : findChildren<QLayout*>())
+            nested->invalidate();
+        const QSize needed = minimumSizeHint();
+        if (needed.width() <= size.width() && needed.height() <= size.height())
+            break;
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        setFont(smaller);
+    }
 }
 
 void TParamsForm::widgets_to_logic()

@@ -35,6 +35,7 @@ public:
 
 private:
     void Button1Click();
+    void fit_font(QSize size);
 
     std::vector<std::pair<QCheckBox*, bool TParams::*>> check_boxes_;
     std::vector<std::pair<TNEdit*, std::int32_t TParams::*>> int_fields_;

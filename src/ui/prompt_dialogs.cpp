@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/modal.h"
 #include "ui/nedit.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool TQuestionDialog::ask(const std::string& question)
     Label1->setText(QString::fromStdString(question));
     answer_ = false;
     Bsim->setFocus();
-    exec();
+    exec_modal(*this);
     return answer_;
 }
 
@@ -95,7 +96,7 @@ void TNumberPrompt::show_prompt(const std::string& prompt)
     Label1->setText(QString::fromStdString(prompt));
     field->setFocus();
     field->selectAll();
-    exec();
+    exec_modal(*this);
 }
 
 void TNumberPrompt::ask(const std::string& prompt, std::int32_t& value)

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -67,7 +68,8 @@ public:
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            // As typed: selectFile() leaves the name field alone while it has the focus.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
             static_cast<QDialog*>(dialog)->accept();
         });
     }

@@ -57,7 +57,7 @@ window_id() {
 (cd "$work" && exec "$root/build/src/ondrel") &
 APID=$!
 main=$(window_id '^Ondrel$')
-xdotool windowmove --sync "$main" 590 40
+xdotool windowmove --sync "$main" 578 40
 sleep 0.5
 import -window "$main" "$out/main-window.png"
 
@@ -66,7 +66,7 @@ xdotool mousemove --window "$main" 30 12 click 1
 sleep 0.3
 xdotool key Down Return
 spec=$(window_id '^Especifica')
-xdotool windowmove --sync "$spec" 10 40
+xdotool windowmove --sync "$spec" 4 40
 xdotool windowfocus --sync "$spec"
 sleep 0.3
 # Three filters, initialised and verified, from the keyboard: the count field
@@ -77,5 +77,13 @@ xdotool key Tab space
 xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 import -window "$spec" "$out/specification-window.png"
-import -window root -crop 1250x600+0+30 +repage "$out/session.png"
+# "Calcular tabela de filtros", the fourth entry of "Funções".
+xdotool mousemove --window "$main" 30 12 click 1
+sleep 0.3
+xdotool key Down Down Down Down Return
+sleep 2
+import -window "$main" "$out/computation.png"
+# Both windows side by side, without the empty screen around them.
+import -window root "$work/screen.png"
+convert "$work/screen.png" -trim +repage "$out/session.png"
 echo "Screenshots written to $out"

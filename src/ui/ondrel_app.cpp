@@ -89,7 +89,13 @@ void TOndrelApp::connect_menu()
     const auto command = [this](const char* name, std::function<void()> body) {
         connect(Form1->action(name), &QAction::triggered, this, [this, body] { run_command(body); });
     };
-    on("Especificar11", [this] { show_window(Especificacoes.get()); });
+    on("Especificar11", [this] {
+        if (!Especificacoes->isVisible() && !spec_window_placed) {
+            place_beside_main(Especificacoes.get());
+            spec_window_placed = true;
+        }
+        show_window(Especificacoes.get());
+    });
     command("Ler1", [this] { Ler1Click(st, *this, &spec_window); });
     command("Salvar1", [this] { Salvar1Click(st, *this); });
     command("Calcular1", [this] { Calcular1Click(st, *this); });
@@ -125,6 +131,20 @@ void TOndrelApp::refresh_menu()
     for (const auto& [name, enabled] : entries)
         if (enabled)
             Form1->action(name)->setEnabled(true);
+}
+
+void TOndrelApp::place_beside_main(QWidget* window)
+{
+    const QScreen* screen = Form1->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = Form1->frameGeometry();
+    const int width = window->width();
+    if (main.right() + width < area.right())
+        window->move(main.right() + 1, main.top());
+    else if (main.left() - width > area.left())
+        window->move(main.left() - width, main.top());
 }
 
 void TOndrelApp::show_window(QWidget* window)

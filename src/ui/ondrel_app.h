@@ -71,6 +71,8 @@ private:
     void Fim1Click();
     void FormCloseRequested();
     void show_window(QWidget* window);
+    // At the first showing, beside the main window when the screen has room.
+    void place_beside_main(QWidget* window);
     void refresh_menu();
     void quit_program();
     void connect_menu();
@@ -96,4 +98,5 @@ private:
     bool running = false;      // a command is running
     bool end_pending = false;  // the main window was closed during a command
     bool ended = false;
+    bool spec_window_placed = false;
 };

@@ -63,6 +63,7 @@ private slots:
     void number_prompts_take_the_typed_number();
     void fim_data();
     void fim();
+    void fim_with_an_unwritable_configuration_goes_on();
     void closing_the_main_window_ends_without_question();
     void end_program_at_the_command_boundary_writes_nothing();
     void io_error_shows_a_message_and_the_program_goes_on();
@@ -511,6 +512,21 @@ void TestMainWindow::fim()
     } else {
         QCOMPARE(TAppFixture::read_file(config), QByteArray("outra versão\r\n"));
     }
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::fim_with_an_unwritable_configuration_goes_on()
+{
+    QVERIFY(QDir(f.path("")).mkdir("zedaruz.cfg"));  // a folder: the file cannot be created
+    QVERIFY(f.start());
+    f.app->state().params.salvarcfg = true;
+    TDialogAnswerer answerer;
+    answerer.yes_no(true, "Terminar?").error();
+    f.trigger("Fim1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.errors.first().contains("zedaruz.cfg"), qPrintable(answerer.errors.first()));
+    QCOMPARE(f.ended->count(), 0);
+    QVERIFY(f.app->main_form()->isVisible());
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 }
 

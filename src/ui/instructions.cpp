@@ -103,15 +103,9 @@ const char* const help_text[] = {
     "#: Coloca o gráfico em 640x400 pixels.",
     "O efeito das mudanças de escala é temporário. Para mudanças permanentes ou precisas",
     "há uma janela onde os valores podem ser especificados.",
-    nullptr,
 };
 
 }  // namespace
-
-const char* const* instruction_lines()
-{
-    return help_text;
-}
 
 TInstructionsForm::TInstructionsForm(QWidget* parent) : QWidget(parent)
 {
@@ -122,8 +116,8 @@ TInstructionsForm::TInstructionsForm(QWidget* parent) : QWidget(parent)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QStringList text;
-    for (const char* const* line = help_text; *line != nullptr; ++line)
-        text.append(QString::fromUtf8(*line));
+    for (const char* line : help_text)
+        text.append(QString::fromUtf8(line));
     Memo1->setPlainText(text.join(QLatin1Char('\n')));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

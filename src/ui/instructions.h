@@ -15,6 +15,3 @@ public:
 
     QPlainTextEdit* Memo1;
 };
-
-// The help text, one line per entry.
-const char* const* instruction_lines();

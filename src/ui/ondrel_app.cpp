@@ -25,6 +25,19 @@
 #include "ui/prompt_dialogs.h"
 #include "ui/spec_form.h"
 
+namespace {
+
+// The menu entries whose enabling follows the table's state.
+const std::pair<const char*, bool TMenuState::*> state_entries[] = {
+    {"Salvar1", &TMenuState::Salvar1},   {"Calcular1", &TMenuState::Calcular1},
+    {"Recalcular1", &TMenuState::Recalcular1}, {"Listarsalvar1", &TMenuState::Listarsalvar1},
+    {"Salvar2", &TMenuState::Salvar2},   {"Grafico1", &TMenuState::Grafico1},
+    {"Grafico2", &TMenuState::Grafico2}, {"Grafico3", &TMenuState::Grafico3},
+    {"Grafico4", &TMenuState::Grafico4}, {"Grafico5", &TMenuState::Grafico5},
+};
+
+}  // namespace
+
 TOndrelApp::TOndrelApp() : spec_window(st, *this)
 {
     // QApplication took the locale of the environment; the core writes and reads
@@ -53,8 +66,7 @@ TOndrelApp::TOndrelApp() : spec_window(st, *this)
     connect(Form1.get(), &TMainForm::activated, this, &TOndrelApp::FormActivate);
     connect(Form1.get(), &TMainForm::close_requested, this, &TOndrelApp::FormCloseRequested);
     connect_menu();
-    for (const char* name : {"Salvar1", "Calcular1", "Recalcular1", "Listarsalvar1", "Salvar2", "Grafico1",
-                             "Grafico2", "Grafico3", "Grafico4", "Grafico5"})
+    for (const auto& [name, member] : state_entries)
         Form1->action(name)->setEnabled(false);
     refresh_menu();
 }
@@ -120,16 +132,9 @@ void TOndrelApp::connect_menu()
 
 void TOndrelApp::refresh_menu()
 {
-    const TMenuState& menu = st.menu;
-    const std::pair<const char*, bool> entries[] = {
-        {"Salvar1", menu.Salvar1},         {"Calcular1", menu.Calcular1}, {"Recalcular1", menu.Recalcular1},
-        {"Listarsalvar1", menu.Listarsalvar1}, {"Salvar2", menu.Salvar2},  {"Grafico1", menu.Grafico1},
-        {"Grafico2", menu.Grafico2},       {"Grafico3", menu.Grafico3},   {"Grafico4", menu.Grafico4},
-        {"Grafico5", menu.Grafico5},
-    };
     // No command disables an entry: once enabled, it stays enabled for the run.
-    for (const auto& [name, enabled] : entries)
-        if (enabled)
+    for (const auto& [name, member] : state_entries)
+        if (st.menu.*member)
             Form1->action(name)->setEnabled(true);
 }
 

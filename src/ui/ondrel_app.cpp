@@ -98,9 +98,6 @@ void TOndrelApp::connect_menu()
     const auto on = [this](const char* name, auto handler) {
         connect(Form1->action(name), &QAction::triggered, this, handler);
     };
-    const auto command = [this](const char* name, std::function<void()> body) {
-        connect(Form1->action(name), &QAction::triggered, this, [this, body] { run_command(body); });
-    };
     on("Especificar11", [this] {
         if (!Especificacoes->isVisible() && !spec_window_placed) {
             place_beside_main(Especificacoes.get());
@@ -108,12 +105,12 @@ void TOndrelApp::connect_menu()
         }
         show_window(Especificacoes.get());
     });
-    command("Ler1", [this] { Ler1Click(st, *this, &spec_window); });
-    command("Salvar1", [this] { Salvar1Click(st, *this); });
-    command("Calcular1", [this] { Calcular1Click(st, *this); });
-    command("Recalcular1", [this] { Recalcular1Click(st, *this); });
-    command("Listarsalvar1", [this] { Listarsalvar1Click(st, *this); });
-    command("Salvar2", [this] { Salvar2Click(st, *this); });
+    connect_command("Ler1", [this] { Ler1Click(st, *this, &spec_window); });
+    connect_command("Salvar1", [this] { Salvar1Click(st, *this); });
+    connect_command("Calcular1", [this] { Calcular1Click(st, *this); });
+    connect_command("Recalcular1", [this] { Recalcular1Click(st, *this); });
+    connect_command("Listarsalvar1", [this] { Listarsalvar1Click(st, *this); });
+    connect_command("Salvar2", [this] { Salvar2Click(st, *this); });
     for (const char* name : {"Grafico1", "Grafico2", "Grafico3", "Grafico4"})
         on(name, [this] { show_window(Grafico.get()); });
     on("Grafico5", [this] { show_window(PolosZeros.get()); });
@@ -128,6 +125,11 @@ void TOndrelApp::connect_menu()
     });
     on("Fim1", &TOndrelApp::Fim1Click);
     on("Sobre1", [this] { show_window(AboutBox.get()); });
+}
+
+void TOndrelApp::connect_command(const char* name, const std::function<void()>& body)
+{
+    connect(Form1->action(name), &QAction::triggered, this, [this, body] { run_command(body); });
 }
 
 void TOndrelApp::refresh_menu()

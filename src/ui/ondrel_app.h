@@ -76,6 +76,7 @@ private:
     void refresh_menu();
     void quit_program();
     void connect_menu();
+    void connect_command(const char* name, const std::function<void()>& body);
 
     TState st;
     TSpecWindow spec_window;

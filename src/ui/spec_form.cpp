@@ -168,9 +168,15 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
 
 void TSpecForm::bind(QPushButton* button, void (TSpecWindow::*handler)())
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] {
-        runner_.run_command([this, handler] { (logic_.*handler)(); });
-    });
+    connect(button, &QPushButton::clicked, this, [this, handler] { run(handler); });
+}
+
+void TSpecForm::run(void (TSpecWindow::*handler)())
+{
+    // No lambda capturing `this` inside another: g++ 12 reads the inner one's
+    // `this` from a dead stack slot when the class has a base.
+    TSpecWindow& logic = logic_;
+    runner_.run_command([&logic, handler] { (logic.*handler)(); });
 }
 
 void TSpecForm::widgets_to_logic()

@@ -34,6 +34,7 @@ public:
 
 private:
     void bind(QPushButton* button, void (TSpecWindow::*handler)());
+    void run(void (TSpecWindow::*handler)());
 
     std::vector<std::pair<TNEdit*, std::int32_t TSpecWindow::*>> int_fields_;
     std::vector<std::pair<TNEdit*, extended TSpecWindow::*>> real_fields_;

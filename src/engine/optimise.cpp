@@ -64,7 +64,7 @@ bool at_rounding_level(const TCoefs& a, int k, TZ x)
         value = value * x + TZ{a[i], 0};
         size = size * x_abs + std::fabs(a[i]);
     }
-    return magnitude(value) <= 8 * k * eps * size;
+    return std::isfinite(size) && magnitude(value) <= 8 * k * eps * size;
 }
 
 // The roots of x² + u·x + v. The root of larger magnitude is formed without
@@ -86,6 +86,16 @@ void quadratic_roots(extended u, extended v, TZ& x1, TZ& x2)
 
 enum class TBairstowEnd { converged, diverged, slow };
 
+// Synthetic division of a[0..k] by x² + u·x + v: the quotient is b[2..k], the
+// remainder b[1]·(x + u) + b[0].
+void divide_by_factor(const TCoefs& a, int k, TFactor f, TCoefs& b)
+{
+    b[k] = a[k];
+    b[k - 1] = a[k - 1] - f.u * b[k];
+    for (int i = k - 2; i >= 0; --i)
+        b[i] = a[i] - f.u * b[i + 1] - f.v * b[i + 2];
+}
+
 // Bairstow's iteration on the factor x² + u·x + v of a[0..k], k ≥ 3; b receives
 // the quotient of the last division. The correction solves
 // [c2 c3; c1 c2]·(du, dv) = (b1, b0) with the quotients formed without products
@@ -98,10 +108,7 @@ TBairstowEnd bairstow_iterate(const TCoefs& a, int k, TFactor& f, TCoefs& b, ext
     for (int iterations = 1; iterations <= bairstow_iterations; ++iterations) {
         const extended u = f.u;
         const extended v = f.v;
-        b[k] = a[k];
-        b[k - 1] = a[k - 1] - u * b[k];
-        for (int i = k - 2; i >= 0; --i)
-            b[i] = a[i] - u * b[i + 1] - v * b[i + 2];
+        divide_by_factor(a, k, f, b);
         c[k] = b[k];
         c[k - 1] = b[k - 1] - u * c[k];
         for (int i = k - 2; i >= 1; --i)
@@ -215,8 +222,10 @@ void extreme_roots(TState& st, TUserInterface& ui)
         if (!find_factor(st, ui, a, k, f, b))
             return;
         store_quadratic_roots(r, k, f.u, f.v);
+        // Deflation by the final factor: the last division of the iteration used the
+        // factor before its last correction. The factor starts the next search.
+        divide_by_factor(a, k, f, b);
         k -= 2;
-        // Deflation: the quotient of the last division; its factor starts the next search.
         for (int i = 0; i <= k; ++i)
             a[i] = b[i + 2];
     }

@@ -199,7 +199,8 @@ void TNewtonRoots::evaluate()
     }
     dmag = std::fabs(d_re) + std::fabs(d_im);
     pmag = std::fabs(p_re) + std::fabs(p_im);
-    rounding = rounding_margin * deg * std::numeric_limits<extended>::epsilon() * size;
+    // An overflowed bound says nothing: no value is then taken as rounding.
+    rounding = std::isfinite(size) ? rounding_margin * deg * std::numeric_limits<extended>::epsilon() * size : 0;
 }
 
 // δ := p/d; with both parts of d non-zero the quotients are formed without the

@@ -47,9 +47,10 @@ void derive_f_and_p(TState& st, TUserInterface& ui, TFilter& filter)
 
 namespace {
 
-// Newton's method on D(w) = alfa·X(w) − Yr(w) from w = 1; false when it found no
-// usable edge. The iteration also stops when D(w) is at the rounding level of its
-// own evaluation: for high orders the cancellation in D leaves a step noise above tolr.
+// Newton's method on D(w) = alfa·X(w) − Yr(w) from w = 1, at most
+// band_edge_iterations steps; false when it found no edge. The iteration also stops
+// when D(w) is at the rounding level of its own evaluation: for high orders the
+// cancellation in D leaves a step noise above tolr.
 bool band_edge(TState& st, TUserInterface& ui, const TPoly& D, extended& w)
 {
     const extended eps = std::numeric_limits<extended>::epsilon();
@@ -66,12 +67,15 @@ bool band_edge(TState& st, TUserInterface& ui, const TPoly& D, extended& w)
             break;
         delta = f / g;
         w = w - delta;
-        if (std::fabs(delta) < st.params.tolr || std::fabs(f) <= 8 * D.degree * eps * size)
+        if (!(w > 0) || !std::isfinite(w))
+            break;
+        if (std::fabs(delta) < st.params.tolr ||
+            (std::isfinite(size) && std::fabs(f) <= 8 * D.degree * eps * size))
             return true;
     }
-    ui.log_line("* Problemas de convergência na normalização da banda passante");
+    ui.log_line("* Problemas de convergência na normalização; K(jw)/e não normalizado");
     ui.log_line("  Erro atual: " + fmt_real(10, -1, std::fabs(delta)));
-    return std::isfinite(w) && w > 0;
+    return false;
 }
 
 }  // namespace
@@ -89,10 +93,8 @@ void normalise_band_edge(TState& st, TUserInterface& ui)
     const bool found = band_edge(st, ui, s.acc_x, wp);
     s.acc_x = s.acc_y;
     s.acc_y = s.acc_z;
-    if (!found) {
-        ui.log_line("* K(jw)/e não normalizado");
-        return;
-    }
+    if (!found)
+        return;  // K is left centred at 1 rad/s
     // K(jw) → K(j·w·wp): coefficient i of a polynomial of degree d divided by wp^(d−i).
     TPoly& x = s.acc_x;
     TPoly& y = s.acc_y;

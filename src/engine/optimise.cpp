@@ -59,12 +59,12 @@ bool at_rounding_level(const TCoefs& a, int k, TZ x)
 {
     TZ value{a[k], 0};
     extended size = std::fabs(a[k]);
-    const extended x_abs = magnitude(x);
+    const extended x_abs = std::fabs(x.re) + std::fabs(x.im);
     for (int i = k - 1; i >= 0; --i) {
         value = value * x + TZ{a[i], 0};
         size = size * x_abs + std::fabs(a[i]);
     }
-    return std::isfinite(size) && magnitude(value) <= 8 * k * eps * size;
+    return std::isfinite(size) && std::fabs(value.re) + std::fabs(value.im) <= 8 * k * eps * size;
 }
 
 // The roots of x² + u·x + v. The root of larger magnitude is formed without
@@ -104,6 +104,7 @@ TBairstowEnd bairstow_iterate(const TCoefs& a, int k, TFactor& f, TCoefs& b, ext
                               extended& err)
 {
     const extended limit = 10 * cauchy_bound(a, k);
+    extended last_err = std::numeric_limits<extended>::infinity();
     TCoefs c{};
     for (int iterations = 1; iterations <= bairstow_iterations; ++iterations) {
         const extended u = f.u;
@@ -141,10 +142,13 @@ TBairstowEnd bairstow_iterate(const TCoefs& a, int k, TFactor& f, TCoefs& b, ext
         // factor is taken once the polynomial vanishes there to that rounding.
         if (err < tol || err < tol * (std::fabs(f.u) + std::fabs(f.v)))
             return TBairstowEnd::converged;
-        TZ x1, x2;
-        quadratic_roots(f.u, f.v, x1, x2);
-        if (at_rounding_level(a, k, x1) && at_rounding_level(a, k, x2))
-            return TBairstowEnd::converged;
+        if (err > last_err / 4) {  // not converging quadratically: perhaps at the rounding level
+            TZ x1, x2;
+            quadratic_roots(f.u, f.v, x1, x2);
+            if (at_rounding_level(a, k, x1) && at_rounding_level(a, k, x2))
+                return TBairstowEnd::converged;
+        }
+        last_err = err;
     }
     return TBairstowEnd::slow;
 }
@@ -301,13 +305,22 @@ void substitute_u_for_w2(TPoly& N, int p)
 // them a Cauer filter of order 12 loses eight digits of its extremes.
 extended newton_correction(const TPoly& P, const TPoly& Qr, int p, extended u)
 {
-    const TZ w = complex_sqrt({u, 0});  // imaginary for u < 0; M/M′ is real all the same
+    // M/M′ = 2u·N / (w·N′ + (1 − p)·N), w = √u
+    if (u >= 0) {
+        const extended w = std::sqrt(u);
+        extended a, a1, a2, b, b1, b2;
+        poly_derivatives(P, w, a, a1, a2);
+        poly_derivatives(Qr, w, b, b1, b2);
+        const extended N = a1 * b - a * b1;
+        const extended N1 = a2 * b - a * b2;
+        return 2 * u * N / (w * N1 + (1 - p) * N);
+    }
+    const TZ w = complex_sqrt({u, 0});  // imaginary: M/M′ is real all the same
     TZ a, a1, a2, b, b1, b2;
     horner(P, w, a, a1, a2);
     horner(Qr, w, b, b1, b2);
     const TZ N = a1 * b - a * b1;
     const TZ N1 = a2 * b - a * b2;
-    // M/M′ = 2u·N / (w·N′ + (1 − p)·N)
     return ((2 * u) * N / (w * N1 + static_cast<extended>(1 - p) * N)).re;
 }
 

@@ -135,10 +135,12 @@ void poly_mirror_product(TPolyStack& s, const TPoly& P)
 
 namespace {
 
-// G(s) = F.cte²·F(s)F(−s) + P.cte²·P(s)P(−s), whose roots are the poles p and
-// their mirrors −p, and G′(s), evaluated from F and P themselves.
-void feldtkeller(const TPoly& F, const TPoly& P, TZ s, TZ& g, TZ& g1)
+// H(u) = F.cte²·F(s)F(−s) + P.cte²·P(s)P(−s) with s = √u, which is E(s)E(−s) in
+// u = s², and H′(u), evaluated from F and P themselves (either root s will do: H is
+// even in s).
+void feldtkeller(const TPoly& F, const TPoly& P, TZ u, TZ& h, TZ& h1)
 {
+    const TZ s = complex_sqrt(u);
     const TZ minus_s = {-s.re, -s.im};
     TZ f, f1, fm, fm1, p, p1, pm, pm1;
     horner(F, s, f, f1);
@@ -147,17 +149,17 @@ void feldtkeller(const TPoly& F, const TPoly& P, TZ s, TZ& g, TZ& g1)
     horner(P, minus_s, pm, pm1);
     const extended kf = F.cte * F.cte;
     const extended kp = P.cte * P.cte;
-    g = kf * (f * fm) + kp * (p * pm);
-    g1 = kf * (f1 * fm - f * fm1) + kp * (p1 * pm - p * pm1);
+    h = kf * (f * fm) + kp * (p * pm);
+    const TZ dh_ds = kf * (f1 * fm - f * fm1) + kp * (p1 * pm - p * pm1);
+    h1 = dh_ds / (2 * s);
 }
 
-// The poles refined on F and P by the Aberth-Ehrlich iteration, each corrected as
-// if the other poles and all the mirrors were divided out of G. The coefficients
-// of E(s)E(−s) in u = s² are sums of products that do not keep the information of
-// F and P: for a Chebyshev filter of order 20 its rounding alone moves the poles
-// by 1e-9, while F and P hold them to 1e-13. A pole whose correction does not
-// settle keeps the value found from E(s)E(−s).
-void polish_poles(TRoots& r, int n, const TPoly& F, const TPoly& P)
+// The roots of E(s)E(−s) in u refined on F and P by the Aberth-Ehrlich iteration,
+// each corrected as if the others were divided out. The coefficients of E(s)E(−s)
+// are sums of products that lose what F and P know: for a Chebyshev filter of order
+// 20 their rounding alone moves the poles by 1e-9, while F and P hold them to 1e-13.
+// A root whose correction does not settle keeps the value found from the coefficients.
+void polish_feldtkeller_roots(TRoots& r, int n, const TPoly& F, const TPoly& P)
 {
     constexpr int polish_iterations = 60;
     constexpr extended settled = 1E-8L;
@@ -169,25 +171,24 @@ void polish_poles(TRoots& r, int n, const TPoly& F, const TPoly& P)
         // moved apart a little, each in its own direction.
         for (int j = 1; j < k; ++j)
             if (z[j].re == z[k].re && z[j].im == z[k].im)
-                z[k] = z[k] + (1E-3L * magnitude(z[k])) * TZ{std::cos(k * golden_angle), std::sin(k * golden_angle)};
+                z[k] = z[k] + (1E-3L * magnitude(z[k])) *
+                                  TZ{std::cos(k * golden_angle), std::sin(k * golden_angle)};
     }
     extended last = std::numeric_limits<extended>::infinity();
     for (int iteration = 1; iteration <= polish_iterations; ++iteration) {
         extended biggest = 0;
         for (int k = 1; k <= n; ++k) {
-            TZ g, g1;
-            feldtkeller(F, P, z[k], g, g1);
-            const TZ ratio = g / g1;
+            TZ h, h1;
+            feldtkeller(F, P, z[k], h, h1);
+            const TZ ratio = h / h1;
             TZ sum{};
-            for (int j = 1; j <= n; ++j) {
+            for (int j = 1; j <= n; ++j)
                 if (j != k)
                     sum = sum + TZ{1, 0} / (z[k] - z[j]);
-                sum = sum + TZ{1, 0} / (z[k] + z[j]);
-            }
             c[k] = ratio / (TZ{1, 0} - ratio * sum);
             const extended size = magnitude(c[k]) / std::max(magnitude(z[k]), extended{1});
             if (!std::isfinite(size))
-                return;  // two poles met, or an overflow: the poles of E(s)E(−s) stay
+                return;  // two roots met, or an overflow: the roots found stay
             biggest = std::max(biggest, size);
         }
         for (int k = 1; k <= n; ++k)
@@ -196,9 +197,8 @@ void polish_poles(TRoots& r, int n, const TPoly& F, const TPoly& P)
             break;
         last = biggest;
     }
-    // A root that settled in the right half plane is the mirror of a pole, not a pole.
     for (int k = 1; k <= n; ++k) {
-        if (magnitude(c[k]) < settled * std::max(magnitude(z[k]), extended{1}) && z[k].re < 0) {
+        if (magnitude(c[k]) < settled * std::max(magnitude(z[k]), extended{1})) {
             r.root_re[k] = z[k].re;
             r.root_im[k] = z[k].im;
         }
@@ -217,6 +217,7 @@ void poles_and_e(TState& st, TUserInterface& ui, const TPoly& F, const TPoly& P,
     poly_add_pop(s);  // E(s)E(−s) in u = s²
     find_roots(st, ui, false);
     const int n = s.acc_x.degree;
+    polish_feldtkeller_roots(r, n, F, P);
     sort_roots(r, n, true);
     // Each root u gives the pole −√u in the left half plane.
     for (int i = 1; i <= n; ++i) {
@@ -225,7 +226,6 @@ void poles_and_e(TState& st, TUserInterface& ui, const TPoly& F, const TPoly& P,
         r.root_re[i] = -radius * std::cos(theta / 2);
         r.root_im[i] = radius * std::sin(theta / 2);
     }
-    polish_poles(r, n, F, P);
     ui.log_line("- Polos calculados");
     e_from_poles(st, ui, 1);
     if (F.degree == P.degree)

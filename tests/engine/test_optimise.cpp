@@ -37,9 +37,11 @@ void expect_structure(const TPoly& P, int n, int p, const char* name)
 {
     EXPECT_EQ(P.cte, 1) << name;
     EXPECT_EQ(P.degree, n) << name;
-    for (int i = 0; i <= n; ++i)
-        if (i < p || (i - p) % 2 != 0)
+    for (int i = 0; i <= n; ++i) {
+        if (i < p || (i - p) % 2 != 0) {
             EXPECT_EQ(P.coef[i], 0) << name << " coefficient " << i;
+        }
+    }
     EXPECT_NEAR(poly_value(P, 1), 1, 1e-17) << name;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,5 +161,71 @@ TEST_F(PipelineTest, FiltersThatNeededTheMendsComputeWithoutQuestion)
         EXPECT_FALSE(st.interrupted) << "n=" << c.n << " px=" << c.px << " py=" << c.py;
         for (const std::string& line : ui.log_from(mark))
             EXPECT_NE(line.rfind("* ", 0), 0u) << "n=" << c.n << " px=" << c.px << ": " << line;
+    }
+}
+
+namespace {
+
+// Answers "Sim" to every question: the first question stops the filter.
+class TStoppingUI : public TUserInterface {
+public:
+    bool ask_yes_no(const std::string&) override { return true; }
+    void ask_int(const std::string&, std::int32_t&) override {}
+    void ask_real(const std::string&, extended&) override {}
+    std::optional<std::string> choose_open_file() override { return {}; }
+    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
+    void show_error(const std::string&) override {}
+
+protected:
+    void write_log_line(const std::string&) override {}
+};
+
+bool finite(const TPoly& p)
+{
+    for (int i = 0; i <= p.degree; ++i)
+        if (!std::isfinite(p.coef[i]))
+            return false;
+    return std::isfinite(p.cte) && p.degree <= max_order;
+}
+
+}  // namespace
+
+// Every order the verification accepts, for each family and for mixed zero counts at
+// the top order: nothing is written past an array (the sanitizer build checks) and
+// no result holds a NaN or an infinity, whether the filter computes or stops.
+TEST(PipelineLimits, EveryOrderStaysFiniteAndInItsArrays)
+{
+    TState st;
+    st.params.salvarladder = false;
+    st.params.salvarsem = false;
+    TStoppingUI ui;
+    struct Spec {
+        int n, px, py;
+    };
+    std::vector<Spec> specs;
+    for (int n = 1; n <= max_order; ++n) {
+        const int pmin = n % 2;
+        const int ymin = n % 2 ? 1 : std::min(2, n);
+        for (Spec s : {Spec{n, pmin, ymin}, Spec{n, pmin, n}, Spec{n, n, ymin}, Spec{n, n, n}})
+            specs.push_back(s);
+    }
+    for (Spec s : {Spec{40, 20, 20}, Spec{40, 0, 0}, Spec{40, 2, 38}, Spec{39, 37, 1}, Spec{39, 19, 21}})
+        specs.push_back(s);
+    for (const Spec& s : specs) {
+        TFilter& f = set_filter(st, 1, s.n, s.px, s.py);
+        try {
+            compute_filter(st, ui, 1, f);
+        } catch (const TEndProgram&) {
+        }
+        const std::string name = "n=" + std::to_string(s.n) + " px=" + std::to_string(s.px) +
+                                 " py=" + std::to_string(s.py);
+        for (const TPoly* p : {&f.X, &f.Y, &f.F, &f.P, &f.E})
+            EXPECT_TRUE(finite(*p)) << name;
+        for (int i = 0; i <= max_order; ++i) {
+            EXPECT_TRUE(std::isfinite(f.pole_re[i]) && std::isfinite(f.pole_im[i])) << name;
+            EXPECT_TRUE(std::isfinite(f.zero_re[i]) && std::isfinite(f.zero_im[i])) << name;
+        }
+        for (int k = 0; k <= max_extremes; ++k)
+            EXPECT_TRUE(std::isfinite(f.wx[k]) && std::isfinite(f.wy[k])) << name;
     }
 }

@@ -19,11 +19,6 @@ constexpr int bairstow_iterations = 150;
 // diverge from a fixed start, or meet a zero Jacobian (x³ + 4.84x + 1 from u = 0, v = 2.42).
 constexpr int bairstow_restarts = 8;
 
-bool finite(extended x)
-{
-    return std::isfinite(x);
-}
-
 // Cauchy's bound: every root x of a[0..k] has |x| < 1 + max |a[i]/a[k]|.
 extended cauchy_bound(const TCoefs& a, int k)
 {
@@ -44,10 +39,11 @@ struct TFactor {
 TFactor restart_factor(const TCoefs& a, int k, int j)
 {
     extended R = std::pow(std::fabs(a[0] / a[k]), 1.0L / k);
-    if (!finite(R) || R == 0)
+    if (!std::isfinite(R) || R == 0)
         R = 1;
     R *= 1 + 0.25L * (j - 1);
-    const extended phi = 0.3L + 2.39996322972865332L * j;
+    const extended golden_angle = 2.39996322972865332L;
+    const extended phi = 0.3L + golden_angle * j;
     return {-2 * R * std::cos(phi), R * R};
 }
 
@@ -134,7 +130,7 @@ TBairstowEnd bairstow_iterate(const TCoefs& a, int k, TFactor& f, TCoefs& b, ext
         f.v = v - dv;
         err = std::fabs(du) + std::fabs(dv);
         // A factor with a root beyond Cauchy's bound is no factor: the iteration diverges.
-        if (!finite(err) || std::fabs(f.u) > 2 * limit || std::fabs(f.v) > limit * limit)
+        if (!std::isfinite(err) || std::fabs(f.u) > 2 * limit || std::fabs(f.v) > limit * limit)
             return TBairstowEnd::diverged;
         // Relative to the factor's size as well: for large roots the absolute
         // tolerance lies below the rounding of u and v. Where roots crowd, the
@@ -173,7 +169,7 @@ bool find_factor(TState& st, TUserInterface& ui, const TCoefs& a, int k, TFactor
         st.interrupted = ui.ask_yes_no("Interromper?");
         if (st.interrupted)
             return false;
-        if (!finite(f.u) || !finite(f.v))
+        if (!std::isfinite(f.u) || !std::isfinite(f.v))
             f = first;  // the user is shown a number to edit, not an overflow
         ui.ask_real("Nova tolerância p/raízes", st.bairstow_tol);
         ui.ask_real("Nova aproximação para u", f.u);
@@ -370,7 +366,6 @@ void polish_extreme_roots(TRoots& r, int d, const TPoly& P, const TPoly& Qr, int
     }
 }
 
-
 }  // namespace
 
 void optimise_step(TState& st, TUserInterface& ui, TPoly& P, const TPoly& Q, const TExtremes& vals,
@@ -381,7 +376,7 @@ void optimise_step(TState& st, TUserInterface& ui, TPoly& P, const TPoly& Q, con
     derivative_numerator(st, P, Q);
     const TPoly Qr = st.stack.acc_y;
     substitute_u_for_w2(st.stack.acc_x, p);
-    if (st.stack.acc_x.degree < m - 1) {
+    if (m > 1 && st.stack.acc_x.degree < m - 1) {
         // Rounding removed the leading coefficients: fewer candidates than extremes.
         ui.log_line("* Sequência de extremos inválida");
         st.interrupted = true;

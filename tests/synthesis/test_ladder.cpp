@@ -329,3 +329,30 @@ TEST_F(LadderTest, ChosenOrderThatLeavesTheLadderIncompleteIsReported)
     EXPECT_EQ(tail[0].rfind("* Rede ladder imprecisa: erro relativo ", 0), 0u) << tail[0];
     EXPECT_EQ(tail[1], closing);
 }
+
+// Zeros off the axis (±0.1 ± 1.5j) can only be made with permitir, and each
+// tank then needs a loss beside each of its reactances; those are reported.
+TEST_F(LadderTest, ZeroOffTheAxisReportsTheExtraElements)
+{
+    const extended sigma = 0.1L, omega = 1.5L, p0 = sigma * sigma + omega * omega;
+    TFilter f = from_polys(5, poly_from_roots({{0, 0}, {0, 0.5L}, {0, -0.5L}, {0, 0.9L}, {0, -0.9L}}),
+                           real_poly({p0 * p0, 0, 2 * p0 - 4 * sigma * sigma, 0, 1}, 0.05L));
+    f.zero_re[1] = -sigma, f.zero_im[1] = omega;
+    f.zero_re[2] = sigma, f.zero_im[2] = omega;
+    synthesise(f);
+    EXPECT_TRUE(st.interrupted);
+    ASSERT_EQ(ui.log.size(), 1u);
+    EXPECT_EQ(ui.log[0].rfind("* Impossível criar o zero em      -0.100000000000000000 ", 0), 0u);
+
+    ui.log.clear();
+    st.params.permitir = true;
+    synthesise(f);
+    EXPECT_FALSE(st.interrupted);
+    EXPECT_TRUE(contains(ui.log, "* Em série com L: "));
+    EXPECT_TRUE(contains(ui.log, "* Em // com C: "));
+    EXPECT_FALSE(contains(ui.log, "Inf"));
+    EXPECT_FALSE(contains(ui.log, "Nan"));
+    EXPECT_EQ(ui.log.back(), closing);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_TRUE(std::isfinite(f.lad_c[k]) && std::isfinite(f.lad_l[k]));
+}

@@ -43,7 +43,7 @@ TComplex monic_ratio(const TPoly& N, const TPoly& D, TComplex s)
 class TLadderSynthesis {
 public:
     TLadderSynthesis(TState& st, TUserInterface& ui, TFilter& f)
-        : st_(st), ui_(ui), f_(f), prm_(st.params), n_(f.n),
+        : st_(st), ui_(ui), f_(f), prm_(st.params), n(f.n),
           branches_(static_cast<std::size_t>(std::max(f.n, 0)) + 1)
     {
     }
@@ -58,7 +58,7 @@ private:
         st_.interrupted = true;
     }
     std::string real(extended x) const { return fmt_real(prm_.cm, prm_.dc, x); }
-    extended K() const { return N_.cte / D_.cte; }
+    extended K() const { return N.cte / D.cte; }
 
     bool terminations();
     void impedance_z22();
@@ -71,22 +71,22 @@ private:
                 extended tank_loss = 0);
     void invert()
     {
-        std::swap(N_, D_);
-        series_ = !series_;
+        std::swap(N, D);
+        series = !series;
     }
 
     TState& st_;
     TUserInterface& ui_;
     TFilter& f_;
     const TParams& prm_;
-    const int n_;
-    extended h_ = 1;
-    TPoly N_, D_;
-    bool series_ = true;
-    bool tank_pending_ = false;
-    int next_zero_ = 1;
-    int m_ = 0;
-    std::array<TComplex, max_order / 2 + 1> zero_slots_{};
+    const int n;
+    extended h = 1;
+    TPoly N, D;
+    bool series = true;
+    bool tank_pending = false;
+    int next_zero = 1;
+    int m = 0;
+    std::array<TComplex, max_order / 2 + 1> zero_slots{};
     TComplex s0_;  // the zero being created
     extended p1_ = 0, p0_ = 0;  // its factor s² + p1·s + p0
     TLadderBranches branches_;
@@ -101,9 +101,9 @@ void TLadderSynthesis::run()
         ui_.log_line("rg= " + real(f_.Rg));
         ui_.log_line("rl= " + real(f_.Rl));
         ui_.log_line("Numerador da impedância Z22 (Ee+Fe):");
-        list_save_poly(st_, ui_, N_);
+        list_save_poly(st_, ui_, N);
         ui_.log_line("Denominador da impedância Z22 (Eo+Fo):");
-        list_save_poly(st_, ui_, D_);
+        list_save_poly(st_, ui_, D);
     }
     if (f_.E.degree == f_.P.degree) {
         ui_.log_line(no_zero_at_infinity);
@@ -114,36 +114,36 @@ void TLadderSynthesis::run()
         ui_.log_line("* Vai ficar faltando um elemento no final");
     }
 
-    series_ = true;
-    if (N_.degree < D_.degree)
+    series = true;
+    if (N.degree < D.degree)
         invert();  // no pole at infinity: the first element is a shunt capacitor
 
     // The highest zeros go to both ends of the ladder (slot 1 is created first,
     // nearest the load), those nearest the passband to its middle: this is what
     // makes the ladder come out symmetric or antimetric.
-    m_ = std::clamp(f_.P.degree / 2, 0, max_order / 2);
-    for (int i = 1; i <= m_; ++i) {
-        const int slot = i % 2 != 0 ? i / 2 + 1 : m_ - i / 2 + 1;
-        zero_slots_[slot] = TComplex(f_.zero_re[i], f_.zero_im[i]);
+    m = std::clamp(f_.P.degree / 2, 0, max_order / 2);
+    for (int i = 1; i <= m; ++i) {
+        const int slot = i % 2 != 0 ? i / 2 + 1 : m - i / 2 + 1;
+        zero_slots[slot] = TComplex(f_.zero_re[i], f_.zero_im[i]);
     }
-    const int s_start = (n_ - f_.P.degree - 1) / 2 + 1;
+    const int s_start = (n - f_.P.degree - 1) / 2 + 1;
 
-    tank_pending_ = false;
-    next_zero_ = 1;
-    for (int j = 1; j <= n_ && j <= max_order; ++j) {
-        if (tank_pending_) {
+    tank_pending = false;
+    next_zero = 1;
+    for (int j = 1; j <= n && j <= max_order; ++j) {
+        if (tank_pending) {
             tank_extraction(j);
         } else if (st_.choose_zero_order) {
             choose_zero(j);
-        } else if (j < s_start || next_zero_ > m_ ||
-                   (n_ % 2 == 0 && j == n_ / 2 && m_ % 2 == 0)) {
+        } else if (j < s_start || next_zero > m ||
+                   (n % 2 == 0 && j == n / 2 && m % 2 == 0)) {
             whole_removal(j);
         } else {
-            partial_removal(j, zero_slots_[next_zero_]);
+            partial_removal(j, zero_slots[next_zero]);
         }
         if (failed())
             return;
-        if (j < n_)
+        if (j < n)
             invert();
     }
 
@@ -164,13 +164,13 @@ bool TLadderSynthesis::terminations()
         fail("* Impossível calcular as terminações: zero de transmissão em s = 0");
         return false;
     }
-    h_ = 1;
+    h = 1;
     if (prm_.term == 0) {
-        h_ = std::sqrt(1 / (Rl * Rg));
-        Rl = h_ * Rl;
-        Rg = h_ * Rg;
+        h = std::sqrt(1 / (Rl * Rg));
+        Rl = h * Rl;
+        Rg = h * Rg;
     } else if (prm_.term == 2) {
-        h_ = 1 / Rg;
+        h = 1 / Rg;
         Rl = 1 / Rg;
         Rg = 1;
     }
@@ -181,61 +181,61 @@ bool TLadderSynthesis::terminations()
 
 void TLadderSynthesis::impedance_z22()
 {
-    N_ = TPoly{};
-    D_ = TPoly{};
-    N_.degree = D_.degree = std::clamp(n_, 0, max_poly_degree);
-    for (int i = 0; i <= N_.degree; ++i) {
+    N = TPoly{};
+    D = TPoly{};
+    N.degree = D.degree = std::clamp(n, 0, max_poly_degree);
+    for (int i = 0; i <= N.degree; ++i) {
         const extended v = f_.E.cte * coef_or_zero(f_.E, i) + f_.F.cte * coef_or_zero(f_.F, i);
-        N_.coef[i] = i % 2 == 0 ? v : 0;
-        D_.coef[i] = i % 2 == 0 ? 0 : v;
+        N.coef[i] = i % 2 == 0 ? v : 0;
+        D.coef[i] = i % 2 == 0 ? 0 : v;
     }
-    N_.cte = h_;
-    D_.cte = 1;
-    poly_monic(N_, prm_.toln);
-    poly_monic(D_, prm_.toln);
+    N.cte = h;
+    D.cte = 1;
+    poly_monic(N, prm_.toln);
+    poly_monic(D, prm_.toln);
 }
 
 void TLadderSynthesis::choose_zero(int j)
 {
     ui_.log_line("Zeros de transmissão:");
-    for (int t = 1; t <= m_; ++t)
-        ui_.log_line("z(" + fmt_int(t) + "): " + real(zero_slots_[t].real()) + " " +
-                     real(zero_slots_[t].imag()) + "j");
-    std::int32_t a = next_zero_ > m_ ? 0 : next_zero_;
+    for (int t = 1; t <= m; ++t)
+        ui_.log_line("z(" + fmt_int(t) + "): " + real(zero_slots[t].real()) + " " +
+                     real(zero_slots[t].imag()) + "j");
+    std::int32_t a = next_zero > m ? 0 : next_zero;
     do {
         ui_.ask_int("Próximo zero (0=infinito)", a);
-    } while (a < 0 || a > m_);
+    } while (a < 0 || a > m);
     if (a == 0)
         whole_removal(j);
     else
-        partial_removal(j, zero_slots_[a]);
+        partial_removal(j, zero_slots[a]);
 }
 
 void TLadderSynthesis::whole_removal(int j)
 {
     // D vanishing means the previous step used up the whole function.
-    if (N_.degree <= D_.degree || D_.degree < 0) {
+    if (N.degree <= D.degree || D.degree < 0) {
         fail(no_pole_to_remove);
         return;
     }
     record(j, K(), 0);
     // N and D are monic of opposite parity, so Ñ − s·D̃ loses two degrees: W − K·s.
-    N_.degree -= 2;
-    for (int i = 1; i <= N_.degree; ++i)
-        N_.coef[i] -= D_.coef[i - 1];
-    poly_monic(N_, prm_.toln);
+    N.degree -= 2;
+    for (int i = 1; i <= N.degree; ++i)
+        N.coef[i] -= D.coef[i - 1];
+    poly_monic(N, prm_.toln);
 }
 
 void TLadderSynthesis::partial_removal(int j, TComplex s0)
 {
-    if (N_.degree <= D_.degree || D_.degree < 0) {
+    if (N.degree <= D.degree || D.degree < 0) {
         fail(no_pole_to_shift);
         return;
     }
     const extended sigma = s0.real();
     const extended omega = s0.imag();
     // k·s is the part of the pole at infinity whose removal leaves W(s0) = 0.
-    const TComplex w_over_s0 = monic_ratio(N_, D_, s0) / s0;
+    const TComplex w_over_s0 = monic_ratio(N, D, s0) / s0;
     const extended k = w_over_s0.real();
     const extended k_prime = w_over_s0.imag();
     // k′ vanishes only to the digits the coefficient form keeps, which fall with
@@ -251,13 +251,13 @@ void TLadderSynthesis::partial_removal(int j, TComplex s0)
         return;
     }
     record(j, K() * k, 0);
-    for (int i = 1; i <= N_.degree; ++i)
-        N_.coef[i] -= k * D_.coef[i - 1];
-    poly_monic(N_, prm_.toln);
+    for (int i = 1; i <= N.degree; ++i)
+        N.coef[i] -= k * D.coef[i - 1];
+    poly_monic(N, prm_.toln);
     s0_ = s0;
     p1_ = -2 * sigma;
     p0_ = sigma * sigma + omega * omega;
-    tank_pending_ = true;
+    tank_pending = true;
 }
 
 void TLadderSynthesis::tank_extraction(int j)
@@ -270,14 +270,14 @@ void TLadderSynthesis::tank_extraction(int j)
     }
     const std::string no_tank =
         "* Impossível extrair o tanque do zero em " + real(sigma) + " " + real(omega) + "j";
-    if (D_.degree < 2) {
+    if (D.degree < 2) {
         fail(no_tank);
         return;
     }
-    remove_factor(D_);
+    remove_factor(D);
 
     // Ñ/(q·D̃) = (A·s + B)/q + the rest: A·s0 + B = Ñ(s0)/D̃(s0).
-    const TComplex w = monic_ratio(N_, D_, s0_);
+    const TComplex w = monic_ratio(N, D, s0_);
     const extended A = w.imag() / omega;
     const extended B = w.real() - A * sigma;
     // The branch K·(A·s + B)/q inverted: x1·s + x2 + 1/(x3·s + x4).
@@ -289,7 +289,6 @@ void TLadderSynthesis::tank_extraction(int j)
         fail(no_tank);
         return;
     }
-    const bool series = series_;
     record(j, x3, x1, x4, x2);
 
     // A zero off the axis needs a loss beside each reactance: x2 beside the tank
@@ -304,20 +303,20 @@ void TLadderSynthesis::tank_extraction(int j)
         ui_.log_line("* Em // com C: " + real(1 / across_C));
 
     // Ñ − (A·s + B)·D̃ keeps the factor q.
-    if (N_.degree < D_.degree + 1) {
-        for (int i = N_.degree + 1; i <= D_.degree + 1; ++i)
-            N_.coef[i] = 0;
-        N_.degree = D_.degree + 1;
+    if (N.degree < D.degree + 1) {
+        for (int i = N.degree + 1; i <= D.degree + 1; ++i)
+            N.coef[i] = 0;
+        N.degree = D.degree + 1;
     }
-    for (int i = 0; i <= D_.degree; ++i) {
-        N_.coef[i] -= B * D_.coef[i];
-        N_.coef[i + 1] -= A * D_.coef[i];
+    for (int i = 0; i <= D.degree; ++i) {
+        N.coef[i] -= B * D.coef[i];
+        N.coef[i + 1] -= A * D.coef[i];
     }
-    remove_factor(N_);
-    poly_monic(N_, prm_.toln);
-    poly_monic(D_, prm_.toln);
-    tank_pending_ = false;
-    ++next_zero_;
+    remove_factor(N);
+    poly_monic(N, prm_.toln);
+    poly_monic(D, prm_.toln);
+    tank_pending = false;
+    ++next_zero;
 }
 
 // Division by q = s² + p1·s + p0 from the lowest power up, so that the
@@ -343,23 +342,23 @@ void TLadderSynthesis::remove_factor(TPoly& p)
 void TLadderSynthesis::record(int j, extended main, extended tank, extended main_loss,
                               extended tank_loss)
 {
-    const int k = n_ + 1 - j;
-    if (series_) {
+    const int k = n + 1 - j;
+    if (series) {
         f_.lad_l[k] = main;
         f_.lad_c[k] = tank;
     } else {
         f_.lad_c[k] = main;
         f_.lad_l[k] = tank;
     }
-    branches_[k] = {series_, main, tank, main_loss, tank_loss};
+    branches_[k] = {series, main, tank, main_loss, tank_loss};
     if (!prm_.listarz22)
         return;
     ui_.log_line("Seção no. " + fmt_int(k) + ":");
     const std::string b = fmt_compact(main);
     const std::string a = fmt_compact(tank);
-    if (series_ && tank == 0) {
+    if (series && tank == 0) {
         ui_.log_line("Em série: L=" + b);
-    } else if (series_) {
+    } else if (series) {
         ui_.log_line("Tanque // em série:");
         ui_.log_line("L=" + b + " C=" + a);
     } else if (tank == 0) {

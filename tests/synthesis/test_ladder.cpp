@@ -356,3 +356,16 @@ TEST_F(LadderTest, ZeroOffTheAxisReportsTheExtraElements)
     for (int k = 1; k <= 5; ++k)
         EXPECT_TRUE(std::isfinite(f.lad_c[k]) && std::isfinite(f.lad_l[k]));
 }
+
+// Zeros found by a root finder carry real parts of rounding size. Real parts of
+// 1e-14 in a selective filter of order 9 make |k′| reach 3e-12, above tolm but
+// some 1e-11 of k: measured against k, the zeros are still created.
+TEST_F(LadderTest, RoundingInTheZerosDoesNotRefuseThePartialRemoval)
+{
+    TFilter f = cauer(9, 1.02L, 1);
+    for (int i = 1; i <= f.P.degree; ++i)
+        f.zero_re[i] = (i % 3 - 1) * 1E-14L;
+    synthesise(f);
+    EXPECT_FALSE(st.interrupted) << ui.log_text();
+    EXPECT_LT(realised_error(f), 1E-12L);
+}

@@ -105,6 +105,21 @@ void check_readable(const std::string& path)
 
 }  // namespace
 
+bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
+                      const std::function<void(TState&, TUserInterface&)>& compute)
+{
+    bool ended = false;
+    try {
+        compute(st, ui);
+    } catch (const TEndProgram&) {
+        ended = true;
+    }
+    ui.log_line("Salvando a tabela de filtros...");
+    write_whole_table(st, table_path);
+    ui.log_line("Tabela salva como " + table_path);
+    return !ended;
+}
+
 int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     TBatchArgs parsed;
@@ -140,16 +155,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             err << "ondrel-batch: " << spec_path << ": Número inválido de filtros\n";
             return batch_failed;
         }
-        bool ended = false;
-        try {
-            Calcular1Click(*st, ui);
-        } catch (const TEndProgram&) {
-            ended = true;  // the table file is still written, with its header
-        }
-        ui.log_line("Salvando a tabela de filtros...");
-        write_whole_table(*st, table_path);
-        ui.log_line("Tabela salva como " + table_path);
-        if (ended)
+        if (!compute_and_save(*st, ui, table_path, Calcular1Click))
             return batch_interrupted;
         for (const std::int32_t n : parsed.lists) {
             ui.answer_filter_number(n);

@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/batch_run.h"
 #include "app/batch_ui.h"
 #include "model/params.h"
 #include "specs/config.h"
+#include "specs/spec_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,6 +79,30 @@ TEST(BatchUI, QuestionRepeatedWithoutEndEndsTheProgram)
         ui.ask_int("Ordem", value);
     EXPECT_THROW(ui.ask_int("Ordem", value), TEndProgram);
     EXPECT_NE(err.str().find("\"Ordem\""), std::string::npos) << err.str();
+}
+
+TEST(BatchRun, TableIsWrittenWithItsHeaderWhenTheComputationEndsTheProgram)
+{
+    TTempDir dir;
+    auto st = std::make_unique<TState>();
+    st->table.nfil = 1;
+    st->table.filters[1].n = 3, st->table.filters[1].px = 3, st->table.filters[1].py = 3;
+    std::ostringstream out, err;
+    TBatchUI ui(out, err);
+    const std::string path = dir.file("t.txt");
+    const bool completed = compute_and_save(*st, ui, path, [](TState&, TUserInterface& u) {
+        u.log_line("* Problemas de convergência em cálculo de raízes");
+        if (u.ask_yes_no("Interromper (e terminar o programa)?"))
+            u.end_program();
+    });
+    EXPECT_FALSE(completed);
+    std::string expected;
+    for (const auto& line : specification_block(st->table))
+        expected += line + "\r\n";
+    EXPECT_EQ(read_bytes(path), expected + "Tabela n\xE3o calculada. Apenas cabe\xE7" "alho escrito\r\n");
+    EXPECT_EQ(out.str(), "* Problemas de convergência em cálculo de raízes\n"
+                         "Salvando a tabela de filtros...\n"
+                         "Tabela salva como " + path + "\n");
 }
 
 #ifdef ONDREL_BATCH_EXE

@@ -182,3 +182,16 @@ extended poly_value(const TPoly& p, extended x)
         v = v * x + p.coef[i];
     return v;
 }
+
+void poly_derivatives(const TPoly& p, extended x, extended& f, extended& f1, extended& f2)
+{
+    f = p.degree >= 0 ? p.coef[p.degree] : 0;
+    f1 = 0;
+    f2 = 0;
+    for (int i = p.degree - 1; i >= 0; --i) {
+        f2 = f2 * x + f1;
+        f1 = f1 * x + f;
+        f = f * x + p.coef[i];
+    }
+    f2 = 2 * f2;
+}

@@ -53,3 +53,6 @@ void sort_roots(TRoots& r, int count, bool by_real);
 
 // Σ coef[i]·x^i by Horner's rule, without cte.
 extended poly_value(const TPoly& p, extended x);
+
+// The value, first and second derivatives of Σ coef[i]·x^i (without cte) by Horner's rule.
+void poly_derivatives(const TPoly& p, extended x, extended& f, extended& f1, extended& f2);

@@ -1,0 +1,60 @@
+#pragma once
+// Filters and polynomials for the engine's tests.
+
+#include <cmath>
+#include <complex>
+#include <initializer_list>
+
+#include "engine/poly.h"
+#include "model/state.h"
+#include "specs/extremes.h"
+
+using TComplex = std::complex<extended>;
+
+// Filter i of the table as the verification leaves it: epsilon, alfa, the initial
+// X and Y, extremes for maximum selectivity, and extreme frequencies at 1.
+inline TFilter& set_filter(TState& st, int i, int n, int px, int py, extended Amax = 1,
+                           extended Amin = 40)
+{
+    TFilter& f = st.table.filters[i];
+    f = TFilter{};
+    f.n = n;
+    f.px = px;
+    f.py = py;
+    f.Amax = Amax;
+    f.Amin = Amin;
+    compute_epsilon_alfa(f);
+    f.X = initial_char_poly(st.stack, n, px);
+    f.Y = initial_char_poly(st.stack, n, py);
+    init_extremes(n, px, f.fx);
+    init_extremes(n, py, f.fy);
+    init_extreme_freqs(n, px, f.wx);
+    init_extreme_freqs(n, py, f.wy);
+    return f;
+}
+
+// coefs[i] is the coefficient of x^i.
+inline TPoly make_poly(std::initializer_list<extended> coefs, extended cte = 1)
+{
+    TPoly p;
+    p.degree = static_cast<int>(coefs.size()) - 1;
+    p.cte = cte;
+    int i = 0;
+    for (extended c : coefs)
+        p.coef[i++] = c;
+    return p;
+}
+
+// cte·Σ coef[i]·s^i at a complex s.
+inline TComplex value_at(const TPoly& p, TComplex s)
+{
+    TComplex v = 0;
+    for (int i = p.degree; i >= 0; --i)
+        v = v * s + p.coef[i];
+    return p.cte * v;
+}
+
+inline TComplex root(const TRoots& r, int i)
+{
+    return {r.root_re[i], r.root_im[i]};
+}

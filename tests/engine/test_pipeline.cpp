@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/pipeline.h"
+#include "engine_support.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+struct PipelineTest : ::testing::Test {
+    TState st;
+    TScriptedUI ui;  // any question fails the test unless scripted
+
+    PipelineTest()
+    {
+        st.params.salvarladder = false;
+        st.params.salvarsem = false;
+    }
+    bool menu_enabled() const
+    {
+        const TMenuState& m = st.menu;
+        return m.Recalcular1 && m.Listarsalvar1 && m.Salvar2 && m.Grafico1 && m.Grafico2 &&
+               m.Grafico3 && m.Grafico4 && m.Grafico5;
+    }
+};
+
+}  // namespace
+
+TEST_F(PipelineTest, LogOfOneFilter)
+{
+    set_filter(st, 1, 5, 1, 1);
+    st.table.nfil = 1;
+    Calcular1Click(st, ui);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{
+                          "Filtro no. 1", "Otimizando X(w) e Y(w)", "- X(w) e Y(w) calculados",
+                          "- K(jw)/e normalizado", "- F(s) e P(s) calculados",
+                          "Calculando polos e E(s)", "- Polos calculados", "- E(s) calculado",
+                          "Calculando zeros", "- Zeros calculados", "Cálculo completo"}));
+    EXPECT_TRUE(st.table.computed);
+    EXPECT_TRUE(menu_enabled());
+    // Poles and zeros by descending imaginary part: those on the positive side first.
+    const TFilter& f = st.table.filters[1];
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GE(f.pole_im[i], f.pole_im[i + 1]);
+    for (int i = 1; i < f.P.degree; ++i)
+        EXPECT_GE(f.zero_im[i], f.zero_im[i + 1]);
+    EXPECT_GT(f.zero_im[1], f.zero_im[2]);
+    EXPECT_GT(f.zero_im[2], 0);
+}
+
+// A Chebyshev filter has no finite transmission zero: nothing about zeros is logged
+// and the zero arrays keep what they held.
+TEST_F(PipelineTest, ChebyshevComputesNoZeros)
+{
+    TFilter& f = set_filter(st, 1, 6, 0, 6);
+    f.zero_re[1] = 42;
+    compute_filter(st, ui, 1, f);
+    EXPECT_EQ(ui.log.back(), "- E(s) calculado");
+    EXPECT_EQ(f.P.degree, 0);
+    EXPECT_EQ(f.zero_re[1], 42);
+}
+
+TEST_F(PipelineTest, InterruptionInTheSecondFilterOfThree)
+{
+    TFilter& f1 = set_filter(st, 1, 3, 3, 3);  // Butterworth: no extreme, converges at once
+    TFilter& f2 = set_filter(st, 2, 5, 1, 1);
+    TFilter& f3 = set_filter(st, 3, 7, 1, 1);
+    st.table.nfil = 3;
+    f3.pole_re[1] = 42;
+    const TPoly X3 = f3.X;
+    st.params.tolo = -1;  // the second filter never converges
+    ui.yes_no("Interromper?", true);
+    Calcular1Click(st, ui);
+
+    EXPECT_EQ(f1.E.degree, 3);
+    EXPECT_LT(f1.pole_re[1], 0);
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(f2.X.coef[i], initial_char_poly(st.stack, 5, 1).coef[i]) << i;
+        EXPECT_EQ(f2.Y.coef[i], initial_char_poly(st.stack, 5, 1).coef[i]) << i;
+    }
+    EXPECT_EQ(f3.pole_re[1], 42);
+    EXPECT_EQ(f3.X.coef, X3.coef);
+    EXPECT_EQ(ui.log.back(), "Cálculo interrompido");
+    EXPECT_EQ(ui.log[ui.log.size() - 2], "Problemas de convergência na otimização");
+    EXPECT_FALSE(st.table.computed);
+    EXPECT_FALSE(menu_enabled());
+
+    // The recompute command does nothing on a table that is not computed.
+    const std::size_t lines = ui.log.size();
+    Recalcular1Click(st, ui);
+    EXPECT_EQ(ui.log.size(), lines);
+}
+
+TEST_F(PipelineTest, RecomputePromptRepeatsUntilValid)
+{
+    for (int i = 1; i <= 5; ++i)
+        set_filter(st, i, i, i % 2, i % 2 ? 1 : 2);
+    st.table.nfil = 5;
+    Calcular1Click(st, ui);
+    ASSERT_TRUE(st.table.computed);
+    const std::string prompt = "Recalcular qual filtro dos 5?";
+    ui.integer(prompt, 0).integer(prompt, -2).integer(prompt, 6).integer(prompt, 3);
+    const std::size_t mark = ui.log.size();
+    Recalcular1Click(st, ui);
+    EXPECT_EQ(ui.pending(), 0u);
+    EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 0, -2, 6}));
+    EXPECT_EQ(ui.log[mark], "Filtro no. 3");
+    EXPECT_EQ(ui.log.back(), "- Zeros calculados");
+    EXPECT_FALSE(st.choose_zero_order);
+}
+
+// Unlike the table command, an interrupted recomputation keeps the partly
+// optimised X and Y, leaves the table computed and logs nothing more.
+TEST_F(PipelineTest, InterruptedRecomputeKeepsItsPolynomials)
+{
+    set_filter(st, 1, 5, 1, 1);
+    st.table.nfil = 1;
+    Calcular1Click(st, ui);
+    const TPoly X = st.table.filters[1].X;
+    st.params.tolo = -1;
+    ui.integer("", 1).yes_no("Interromper?", true);
+    Recalcular1Click(st, ui);
+    EXPECT_TRUE(st.interrupted);
+    EXPECT_TRUE(st.table.computed);
+    EXPECT_EQ(ui.log.back(), "Problemas de convergência na otimização");
+    EXPECT_NE(st.table.filters[1].X.coef, initial_char_poly(st.stack, 5, 1).coef);
+    EXPECT_NEAR(st.table.filters[1].X.coef[5], X.coef[5], 1e-9);
+}
+
+// Zero or negative attenuations give epsilon or alfa that are no numbers.
+TEST_F(PipelineTest, InvalidAttenuationsStopTheFilter)
+{
+    TFilter& f = set_filter(st, 1, 3, 1, 1, 0, 40);
+    compute_filter(st, ui, 1, f);
+    EXPECT_TRUE(st.interrupted);
+    EXPECT_EQ(ui.log.back(), "* Atenuações inválidas: Amax e Amin devem ser positivas");
+}
+
+// Filters on which the root finders used to stop or ask: symmetric roots that
+// Newton's start never leaves (Butterworth 8, Chebyshev 6 at 0.5 dB), clustered
+// roots of E(s)E(−s) (Chebyshev 16 at 0.5 dB, Cauer 12), Bairstow stalling at
+// 3.4e-12 (Cauer 15, 100 dB) and diverging (Cauer 17, 100 dB).
+TEST_F(PipelineTest, FiltersThatNeededTheMendsComputeWithoutQuestion)
+{
+    struct Case {
+        int n, px, py;
+        extended Amax, Amin;
+    };
+    const Case cases[] = {{8, 8, 8, 1, 40},   {11, 11, 11, 1, 40}, {6, 0, 6, 0.5L, 40},
+                          {16, 0, 16, 0.5L, 40}, {12, 0, 2, 1, 40}, {15, 1, 1, 1, 100},
+                          {17, 1, 1, 1, 100}, {40, 40, 40, 1, 40}};
+    for (const Case& c : cases) {
+        TFilter& f = set_filter(st, 1, c.n, c.px, c.py, c.Amax, c.Amin);
+        const std::size_t mark = ui.log.size();
+        compute_filter(st, ui, 1, f);
+        EXPECT_FALSE(st.interrupted) << "n=" << c.n << " px=" << c.px << " py=" << c.py;
+        for (const std::string& line : ui.log_from(mark))
+            EXPECT_NE(line.rfind("* ", 0), 0u) << "n=" << c.n << " px=" << c.px << ": " << line;
+    }
+}
+
+namespace {
+
+// Answers "Sim" to every question: the first question stops the filter.
+class TStoppingUI : public TUserInterface {
+public:
+    bool ask_yes_no(const std::string&) override { return true; }
+    void ask_int(const std::string&, std::int32_t&) override {}
+    void ask_real(const std::string&, extended&) override {}
+    std::optional<std::string> choose_open_file() override { return {}; }
+    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
+    void show_error(const std::string&) override {}
+
+protected:
+    void write_log_line(const std::string&) override {}
+};
+
+bool finite(const TPoly& p)
+{
+    for (int i = 0; i <= p.degree; ++i)
+        if (!std::isfinite(p.coef[i]))
+            return false;
+    return std::isfinite(p.cte) && p.degree <= max_order;
+}
+
+}  // namespace
+
+// Every order the verification accepts, for each family and for mixed zero counts at
+// the top order: nothing is written past an array (the sanitizer build checks) and
+// no result holds a NaN or an infinity, whether the filter computes or stops.
+TEST(PipelineLimits, EveryOrderStaysFiniteAndInItsArrays)
+{
+    TState st;
+    st.params.salvarladder = false;
+    st.params.salvarsem = false;
+    TStoppingUI ui;
+    struct Spec {
+        int n, px, py;
+    };
+    std::vector<Spec> specs;
+    for (int n = 1; n <= max_order; ++n) {
+        const int pmin = n % 2;
+        const int ymin = n % 2 ? 1 : std::min(2, n);
+        for (Spec s : {Spec{n, pmin, ymin}, Spec{n, pmin, n}, Spec{n, n, ymin}, Spec{n, n, n}})
+            specs.push_back(s);
+    }
+    for (Spec s : {Spec{40, 20, 20}, Spec{40, 0, 0}, Spec{40, 2, 38}, Spec{39, 37, 1}, Spec{39, 19, 21}})
+        specs.push_back(s);
+    for (const Spec& s : specs) {
+        TFilter& f = set_filter(st, 1, s.n, s.px, s.py);
+        try {
+            compute_filter(st, ui, 1, f);
+        } catch (const TEndProgram&) {
+        }
+        const std::string name = "n=" + std::to_string(s.n) + " px=" + std::to_string(s.px) +
+                                 " py=" + std::to_string(s.py);
+        for (const TPoly* p : {&f.X, &f.Y, &f.F, &f.P, &f.E})
+            EXPECT_TRUE(finite(*p)) << name;
+        for (int i = 0; i <= max_order; ++i) {
+            EXPECT_TRUE(std::isfinite(f.pole_re[i]) && std::isfinite(f.pole_im[i])) << name;
+            EXPECT_TRUE(std::isfinite(f.zero_re[i]) && std::isfinite(f.zero_im[i])) << name;
+        }
+        for (int k = 0; k <= max_extremes; ++k)
+            EXPECT_TRUE(std::isfinite(f.wx[k]) && std::isfinite(f.wy[k])) << name;
+    }
+}

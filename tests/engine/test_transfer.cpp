@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/optimise.h"
+#include "engine/transfer.h"
+#include "engine_support.h"
+#include "support/scripted_ui.h"
+
+namespace {
+
+constexpr extended pi = std::numbers::pi_v<extended>;
+
+struct TransferTest : ::testing::Test {
+    TState st;
+    TScriptedUI ui;
+
+    TFilter& optimised(int n, int px, int py, extended Amax = 1, extended Amin = 40)
+    {
+        TFilter& f = set_filter(st, 1, n, px, py, Amax, Amin);
+        optimise_filter(st, ui, f);
+        EXPECT_FALSE(st.interrupted);
+        return f;
+    }
+    // |K(jw)| = |F(jw)/P(jw)|.
+    static extended K_at(const TFilter& f, extended w)
+    {
+        return std::abs(value_at(f.F, {0, w}) / value_at(f.P, {0, w}));
+    }
+};
+
+std::vector<extended> coefs_of(const TPoly& p)
+{
+    return {p.coef.begin(), p.coef.begin() + p.degree + 1};
+}
+
+}  // namespace
+
+TEST_F(TransferTest, WToS)
+{
+    TPoly even = make_poly({1, 0, -2});
+    poly_w_to_s(even);
+    EXPECT_EQ(coefs_of(even), (std::vector<extended>{1, 0, 2}));
+    TPoly odd = make_poly({0, -3, 0, 4}, -2);
+    poly_w_to_s(odd);
+    EXPECT_EQ(coefs_of(odd), (std::vector<extended>{0, 3, 0, 4}));
+    EXPECT_EQ(odd.cte, 2);
+}
+
+TEST_F(TransferTest, MirrorProduct)
+{
+    poly_mirror_product(st.stack, make_poly({1, 1}, 3));  // (1 + s)(1 − s) = 1 − u
+    EXPECT_EQ(coefs_of(st.stack.acc_x), (std::vector<extended>{1, -1}));
+    EXPECT_EQ(st.stack.acc_x.cte, 9);
+    poly_mirror_product(st.stack, make_poly({2, 3, 1}));  // (2 + 3s + s²)(2 − 3s + s²) = 4 − 5u + u²
+    EXPECT_EQ(coefs_of(st.stack.acc_x), (std::vector<extended>{4, -5, 1}));
+}
+
+TEST_F(TransferTest, RootAngle)
+{
+    EXPECT_EQ(root_angle(-1, 0), -pi);
+    EXPECT_EQ(root_angle(0, 0), 0);
+    EXPECT_EQ(root_angle(1e-10L, 2), pi / 2);
+    EXPECT_EQ(root_angle(0, -2), -pi / 2);
+    EXPECT_NEAR(root_angle(-1, 1), 3 * pi / 4, 1e-18);
+    EXPECT_NEAR(root_angle(-1, -1), -3 * pi / 4, 1e-18);
+    EXPECT_NEAR(root_angle(1, -1), -pi / 4, 1e-18);
+}
+
+// First order: F = s, P = 2, so E(s)E(−s) = 4 − u, the pole −2 and E(s) = s + 2.
+TEST_F(TransferTest, FirstOrderPoleAndE)
+{
+    TPoly E;
+    poles_and_e(st, ui, make_poly({0, 1}), make_poly({1}, 2), E);
+    EXPECT_EQ(root(st.roots, 1), TComplex(-2, 0));
+    EXPECT_EQ(coefs_of(E), (std::vector<extended>{2, 1}));
+    EXPECT_EQ(E.cte, 1);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"- Polos calculados", "- E(s) calculado"}));
+}
+
+// With norm off, |K(j1)| = epsilon·alfa (X(1) = Yr(1) = 1); with norm on, |K(j1)| =
+// epsilon: the attenuation at 1 rad/s is Amax.
+TEST_F(TransferTest, Normalisation)
+{
+    for (bool norm : {false, true}) {
+        st.params.norm = norm;
+        TFilter& f = optimised(5, 1, 1);
+        const std::size_t mark = ui.log.size();
+        derive_f_and_p(st, ui, f);
+        const extended expected = norm ? f.epsilon : f.epsilon * f.alfa;
+        EXPECT_NEAR(K_at(f, 1) / expected, 1, 1e-15) << "norm " << norm;
+        const std::vector<std::string> lines =
+            norm ? std::vector<std::string>{"- K(jw)/e normalizado", "- F(s) e P(s) calculados"}
+                 : std::vector<std::string>{"- F(s) e P(s) calculados"};
+        EXPECT_EQ(ui.log_from(mark), lines);
+        // F monic with cte 1 and degree n; P monic with degree n − py.
+        EXPECT_EQ(f.F.degree, 5);
+        EXPECT_EQ(f.F.cte, 1);
+        EXPECT_EQ(f.F.coef[5], 1);
+        EXPECT_EQ(f.P.degree, 4);
+        EXPECT_EQ(f.P.coef[4], 1);
+    }
+}
+
+TEST_F(TransferTest, ChebyshevHasAConstantP)
+{
+    TFilter& f = optimised(6, 0, 6);
+    derive_f_and_p(st, ui, f);
+    EXPECT_EQ(f.P.degree, 0);
+    EXPECT_EQ(f.F.degree, 6);
+}
+
+// fnegativo: F's constant is −1; E's is √(1 + P.cte²) when deg P = n, else −1.
+TEST_F(TransferTest, NegativeF)
+{
+    st.params.fnegativo = true;
+    struct Case {
+        int n, px, py;
+    };
+    for (Case c : {Case{4, 4, 0}, Case{5, 1, 1}}) {
+        TFilter& f = optimised(c.n, c.px, c.py);
+        derive_f_and_p(st, ui, f);
+        poles_and_e(st, ui, f.F, f.P, f.E);
+        EXPECT_EQ(f.F.cte, -1);
+        if (f.P.degree == f.n)
+            EXPECT_NEAR(f.E.cte, std::sqrt(1 + f.P.cte * f.P.cte), 1e-18);
+        else
+            EXPECT_EQ(f.E.cte, -1);
+    }
+}
+
+// The band-edge iteration is bounded: where alfa·X = Yr has no root the filter
+// stays centred at 1 rad/s, with a message.
+TEST_F(TransferTest, BandEdgeWithoutSolutionIsNotNormalised)
+{
+    st.stack.acc_x = make_poly({1, 0, 1}, 1);  // alfa·X(w) = 1 + w²
+    st.stack.acc_y = make_poly({0.5L});         // Yr = 0.5: 0.5 + w² > 0 everywhere
+    normalise_band_edge(st, ui);
+    ASSERT_EQ(ui.log.size(), 2u);
+    EXPECT_EQ(ui.log[0], "* Problemas de convergência na normalização; K(jw)/e não normalizado");
+    EXPECT_EQ(ui.log[1].rfind("  Erro atual: ", 0), 0u);
+    EXPECT_EQ(coefs_of(st.stack.acc_x), (std::vector<extended>{1, 0, 1}));
+    EXPECT_EQ(st.stack.acc_y.cte, 1);
+}
+
+// The imaginary rounding of a product of (s − p) over conjugate pairs grows with the
+// coefficients (2.3e6 at Butterworth 28): it is measured against them.
+TEST_F(TransferTest, InexactECheckIsRelative)
+{
+    const int n = 28;
+    const extended r = 1.3L;
+    auto set_poles = [&](extended skew) {
+        for (int k = 1; k <= n; ++k) {
+            const extended theta = pi / 2 + (2 * k - 1) * pi / (2 * n);
+            st.roots.root_re[k] = r * std::cos(theta);
+            st.roots.root_im[k] = r * std::sin(theta) * (k == 1 ? 1 + skew : 1);
+        }
+        st.stack.acc_x.degree = n;
+    };
+    set_poles(0);
+    e_from_poles(st, ui, 1);
+    EXPECT_TRUE(ui.log.empty());
+    set_poles(1e-9L);  // a pole that has lost its conjugate by 1e-9
+    e_from_poles(st, ui, 1);
+    EXPECT_EQ(ui.log, std::vector<std::string>{"* Possível cálculo inexato do polinômio E(s)"});
+}
+
+// E(s) of Butterworth 28 was found inexact with the absolute check.
+TEST_F(TransferTest, Butterworth28HasAnExactE)
+{
+    TFilter& f = optimised(28, 28, 28);
+    derive_f_and_p(st, ui, f);
+    poles_and_e(st, ui, f.F, f.P, f.E);
+    EXPECT_EQ(ui.log_from(2), (std::vector<std::string>{"- Polos calculados", "- E(s) calculado"}));
+}

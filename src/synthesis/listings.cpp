@@ -1,9 +1,232 @@
 #include "synthesis/listings.h"
 
-// Placeholder until the listings land.
-void Listarsalvar1Click(TState&, TUserInterface& ui)
+#include <cmath>
+#include <numbers>
+
+#include "model/text_file.h"
+#include "model/text_forms.h"
+
+namespace {
+
+std::string listed(const TParams& prm, extended x)
 {
-    ui.log_line("* Listagem ainda não disponível");
+    return fmt_real(prm.cm, prm.dc, x);
 }
 
-void list_save_poly(TState&, TUserInterface&, const TPoly&) {}
+// Files carry the listing's form of a number without its 40-character cut:
+// the fixed form in cm and dc, or the exponent form when dc is negative.
+std::string filed(const TParams& prm, extended x)
+{
+    const auto d = static_cast<signed char>(prm.dc & 0xFF);
+    const auto w = static_cast<signed char>(prm.cm & 0xFF);
+    return d >= 0 ? text_fixed(x, w, d) : text_exp(x, w);
+}
+
+}  // namespace
+
+void list_save_poly(TState& st, TUserInterface& ui, const TPoly& p)
+{
+    const TParams& prm = st.params;
+    for (int i = 0; i <= p.degree; ++i)
+        ui.log_line("- a(" + fmt_int(i) + "): " + listed(prm, p.coef[i]));
+    ui.log_line("- Cte:   " + listed(prm, p.cte));
+    if (!ui.ask_yes_no("Salvar polinômio?"))
+        return;
+    const auto path = ui.choose_save_file(TSaveFilter::polynomials);
+    if (!path)
+        return;
+    TTextFileWriter out(*path);
+    out.write_line(fmt_int(p.degree));
+    for (int i = 0; i <= p.degree; ++i)
+        out.write_line(filed(prm, p.coef[i]));
+    out.write_line(filed(prm, p.cte));
+    out.close();
+    ui.log_line("Polinômio salvo em " + *path);
+}
+
+void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArray& re,
+                     const TOrderArray& im, extended cte)
+{
+    const TParams& prm = st.params;
+    count = std::min(count, max_order);
+    for (int t = 1; t <= count; ++t)
+        ui.log_line("- x(" + fmt_int(t) + "):" + listed(prm, re[t]) + " " + listed(prm, im[t]) +
+                    "j");
+    for (int t = 1; t <= count; ++t) {
+        if (im[t] > prm.tolm && std::fabs(re[t]) > prm.tolm) {
+            const extended w = std::sqrt(re[t] * re[t] + im[t] * im[t]);
+            const extended Q = -w / (2 * re[t]);
+            ui.log_line("w,Q(" + fmt_int(t) + "):" + listed(prm, w) + " " + listed(prm, Q));
+        }
+    }
+    ui.log_line("- Cte:  " + listed(prm, cte));
+    if (!ui.ask_yes_no("Salvar raízes?"))
+        return;
+    const auto path = ui.choose_save_file(TSaveFilter::roots);
+    if (!path)
+        return;
+    TTextFileWriter out(*path);
+    out.write_line(fmt_int(std::max(count, 0)));
+    for (int t = 1; t <= count; ++t)
+        out.write_line(filed(prm, re[t]) + " " + filed(prm, im[t]));
+    out.write_line(filed(prm, cte));
+    out.close();
+    ui.log_line("Raízes salvas em " + *path);
+}
+
+void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
+{
+    const TParams& prm = st.params;
+    if (!prm.salvarladder)
+        return;
+    TLadderDenormalisation& dn = st.ladder;
+    ui.log_line("Rede ladder LC d. t.:");
+    if (ui.ask_yes_no("Desnormalizar a rede ladder?")) {
+        dn.ladder_hz = ui.ask_yes_no("Desnormalizar para frequências em Hz?");
+        ui.ask_real("Fator de desnormalização em impedância", dn.ladder_z_factor);
+        ui.ask_real("Fator de desnormalização em frequência", dn.ladder_w_factor);
+        dn.ladder_w_scale = dn.ladder_hz ? dn.ladder_w_factor * 2 * std::numbers::pi_v<extended>
+                                         : dn.ladder_w_factor;
+    } else {
+        dn.ladder_z_factor = 1;
+        dn.ladder_w_scale = 1;
+    }
+    const extended Z = dn.ladder_z_factor;
+    const extended W = dn.ladder_w_scale;
+    const int n = std::min(filter.n, max_order);
+
+    ui.log_line("Rg: " + listed(prm, filter.Rg * Z));
+    ui.log_line("Rl: " + listed(prm, filter.Rl * Z));
+    for (int k = 1; k <= n; ++k) {
+        if (filter.lad_c[k] != 0)
+            ui.log_line("C" + fmt_int(k) + ": " + listed(prm, filter.lad_c[k] / Z / W));
+        if (filter.lad_l[k] != 0)
+            ui.log_line("L" + fmt_int(k) + ": " + listed(prm, filter.lad_l[k] * Z / W));
+    }
+    if (!ui.ask_yes_no("Salvar rede ladder?"))
+        return;
+    const auto path = ui.choose_save_file(TSaveFilter::networks);
+    if (!path)
+        return;
+    TTextFileWriter out(*path);
+    out.write_line("RG " + filed(prm, filter.Rg * Z));
+    out.write_line("RL " + filed(prm, filter.Rl * Z));
+    for (int k = 1; k <= n; ++k) {
+        if (filter.lad_c[k] != 0)
+            out.write_line("C" + fmt_int(k) + " " + filed(prm, filter.lad_c[k] / Z / W));
+        if (filter.lad_l[k] != 0)
+            out.write_line("L" + fmt_int(k) + " " + filed(prm, filter.lad_l[k] * Z / W));
+    }
+    out.close();
+    ui.log_line("Rede ladder salva em " + *path);
+}
+
+std::string lattice_arm_label(const TParams& params, bool second)
+{
+    if (params.expandirz)
+        return second ? "Zb" : "Za";
+    return second ? "Ya" : "Yb";
+}
+
+std::vector<TLatticeItem> lattice_items(const TLatticeElement& e, extended tolm)
+{
+    std::vector<TLatticeItem> items;
+    const char kind = e.name.empty() ? ' ' : e.name[0];
+    const std::string rest = e.name.empty() ? "" : e.name.substr(1);
+    if (std::fabs(e.value.re) > tolm) {
+        if (kind == 'G')
+            items.push_back({"R" + rest, 1 / e.value.re});
+        else if (kind == 'R')
+            items.push_back({"R" + rest, e.value.re});
+        else
+            items.push_back({e.name, e.value.re});
+    }
+    if (std::fabs(e.value.im) > tolm) {
+        if (kind == 'G')
+            items.push_back({"X" + rest, -1 / e.value.im});
+        else if (kind == 'R')
+            items.push_back({"X" + rest, e.value.im});
+        else
+            items.push_back({e.name + "J", e.value.im});
+    }
+    return items;
+}
+
+void list_save_lattice_net(TState& st, TUserInterface& ui, const TLatticeNet& block)
+{
+    const TParams& prm = st.params;
+    std::vector<TLatticeItem> items;
+    for (int i = 1; i <= block.count && i <= lattice_capacity; ++i)
+        for (auto& item : lattice_items(block.elements[i], prm.tolm))
+            items.push_back(std::move(item));
+    for (const auto& item : items)
+        ui.log_line(item.name + ": " + listed(prm, item.value));
+    if (!ui.ask_yes_no("Salvar rede?"))
+        return;
+    const auto path = ui.choose_save_file(TSaveFilter::networks);
+    if (!path)
+        return;
+    TTextFileWriter out(*path);
+    for (const auto& item : items)
+        out.write_line(item.name + " " + filed(prm, item.value));
+    out.close();
+    ui.log_line("Rede salva em " + *path);
+}
+
+void list_lattice(TState& st, TUserInterface& ui, const TFilter& filter)
+{
+    const TParams& prm = st.params;
+    if (prm.salvarlattice) {
+        ui.log_line("Realização de " + lattice_arm_label(prm, false) + " da lattice:");
+        list_save_lattice_net(st, ui, filter.lat_a);
+        ui.log_line("Realização de " + lattice_arm_label(prm, true) + " da lattice:");
+        list_save_lattice_net(st, ui, filter.lat_b);
+    }
+    if (prm.salvarcom) {
+        ui.log_line("Realização em lattice desbalanceada com acoplamentos:");
+        list_save_lattice_net(st, ui, filter.lat_com);
+    }
+    if (prm.salvarsem) {
+        ui.log_line("Realização em lattice desbalanceada sem acoplamentos:");
+        list_save_lattice_net(st, ui, filter.lat_sem);
+    }
+}
+
+void Listarsalvar1Click(TState& st, TUserInterface& ui)
+{
+    TFilterTable& table = st.table;
+    std::int32_t i = 1;
+    ui.ask_int("Número do filtro:", i);
+    if (i < 1 || i > table.nfil) {
+        ui.log_line("Número inexistente");
+        return;
+    }
+    const TFilter& f = table.filters[i];
+    ui.log_line("Filtro no. " + fmt_int(i) + ":");
+    ui.log_line("Ordem: " + fmt_int(f.n) + "; Amin: " + fmt_compact(f.Amin) +
+                "; Amax: " + fmt_compact(f.Amax));
+    ui.log_line("px: " + fmt_int(f.px) + "; py: " + fmt_int(f.py));
+    if (!table.computed) {
+        ui.log_line("* Tabela não calculada");
+        return;
+    }
+    if (st.params.listarxy) {
+        ui.log_line("Polinômio X(w):");
+        list_save_poly(st, ui, f.X);
+        ui.log_line("Polinômio Y(w):");
+        list_save_poly(st, ui, f.Y);
+    }
+    ui.log_line("Polinomio F(s):");
+    list_save_poly(st, ui, f.F);
+    ui.log_line("Polinômio E(s):");
+    list_save_poly(st, ui, f.E);
+    ui.log_line("Polinômio P(s):");
+    list_save_poly(st, ui, f.P);
+    ui.log_line("Polos, raízes de E(s):");
+    list_save_roots(st, ui, f.E.degree, f.pole_re, f.pole_im, f.E.cte);
+    ui.log_line("Zeros, raízes de P(s):");
+    list_save_roots(st, ui, f.P.degree, f.zero_re, f.zero_im, f.P.cte);
+    list_save_ladder(st, ui, f);
+    list_lattice(st, ui, f);
+    ui.log_line("--//--");
+}

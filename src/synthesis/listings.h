@@ -1,9 +1,39 @@
 #pragma once
 // Listings of computed items in the log, each offered to be saved as a file.
+// A file that cannot be written throws TIoError, which stops the command.
+
+#include <string>
+#include <vector>
 
 #include "engine/poly.h"
+#include "model/filter.h"
+#include "model/params.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 
 void Listarsalvar1Click(TState& st, TUserInterface& ui);  // "Listar/salvar itens calculados"
+
+// The coefficients and the constant, then "Salvar polinômio?".
 void list_save_poly(TState& st, TUserInterface& ui, const TPoly& p);
+// Roots 1..count with their w,Q lines and the constant, then "Salvar raízes?".
+void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArray& re,
+                     const TOrderArray& im, extended cte);
+// Only when salvarladder: the ladder, optionally denormalised, then "Salvar rede ladder?".
+void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter);
+// The lattice forms selected by salvarlattice, salvarcom, salvarsem.
+void list_lattice(TState& st, TUserInterface& ui, const TFilter& filter);
+// One lattice block by display names, then "Salvar rede?".
+void list_save_lattice_net(TState& st, TUserInterface& ui, const TLatticeNet& block);
+
+// "Za"/"Zb" on impedances, "Yb"/"Ya" on admittances (expandirz off).
+std::string lattice_arm_label(const TParams& params, bool second);
+
+// The items a lattice element is listed and saved as: a real one when
+// |Re| > tolm, an imaginary one when |Im| > tolm, under display names (an "R"
+// element's parts as R and X, a "G" element's as the resistance and reactance
+// 1/Re and −1/Im, any other's as the name and the name followed by "J").
+struct TLatticeItem {
+    std::string name;
+    extended value = 0;
+};
+std::vector<TLatticeItem> lattice_items(const TLatticeElement& e, extended tolm);

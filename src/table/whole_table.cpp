@@ -7,7 +7,7 @@
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/spec_file.h"
-#include "table/lattice_arm_label.h"
+#include "synthesis/listings.h"
 
 namespace {
 

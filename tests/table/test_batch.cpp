@@ -259,6 +259,45 @@ TEST_F(BatchProgramTest, ConfigurationIsReadFromTheWorkingFolderWithTheStartUpMe
     EXPECT_TRUE(contains(r.err, other + ": ")) << r.err;
 }
 
+const std::string data_dir = ONDREL_TEST_DATA_DIR;
+
+TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
+{
+    TParams p;
+    p.salvarf = p.salvarcte = p.salvarlattice = p.salvarcom = true;
+    write_config(p, dir.file("zedaruz.cfg"));
+    const TBatchRun r = run({"--list", "2", "--list", "7", data_dir + "/whole_table_spec.txt", table});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_bytes(table), read_bytes(data_dir + "/whole_table_zero_freqs.txt"));
+    EXPECT_TRUE(contains(r.out, "\nCálculo completo\nSalvando a tabela de filtros...\nTabela salva como " + table +
+                                    "\nFiltro no. 2:\nOrdem: 4; Amin: 3E+1; Amax: 5E-1\npx: 0; py: 2\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "Realização em lattice desbalanceada sem acoplamentos:\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("--//--\nNúmero inexistente\n")) << r.out;
+    // Every offer to save was declined: the folder holds only what was there and the table.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 3u);
+}
+
+TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
+{
+    // A stopband extreme of the wrong sign: the optimisation cannot converge and
+    // asks whether to stop, which the program answers "Sim".
+    write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2  1\r\n");
+    const TBatchRun r = run({"--list", "1", spec, table});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(contains(r.out, "\nProblemas de convergência na otimização\nCálculo interrompido\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("Tabela salva como " + table + "\nFiltro no. 1:\nOrdem: 4; Amin: 3E+1; Amax: 5E-1\n"
+                                "px: 0; py: 2\n* Tabela não calculada\n"))
+        << r.out;
+    EXPECT_EQ(read_bytes(table), read_bytes(spec) + "Tabela n\xE3o calculada. Apenas cabe\xE7" "alho escrito\r\n");
+}
+
 #endif
 
 }  // namespace

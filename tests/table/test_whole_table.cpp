@@ -14,7 +14,7 @@
 #include "specs/spec_file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
-#include "table/lattice_arm_label.h"
+#include "synthesis/listings.h"
 #include "table/whole_table.h"
 
 namespace {
@@ -205,16 +205,6 @@ TEST(RepeatText, RepeatsOrGivesNothing)
     EXPECT_EQ(repeat_text("-", 1), "-");
     EXPECT_EQ(repeat_text("-", 0), "");
     EXPECT_EQ(repeat_text("-", -4), "");
-}
-
-TEST(LatticeArmLabel, ImpedanceArmsAreZaZbAdmittanceArmsYbYa)
-{
-    TParams p;
-    EXPECT_EQ(lattice_arm_label(p, false), "Za");
-    EXPECT_EQ(lattice_arm_label(p, true), "Zb");
-    p.expandirz = false;
-    EXPECT_EQ(lattice_arm_label(p, false), "Yb");
-    EXPECT_EQ(lattice_arm_label(p, true), "Ya");
 }
 
 TEST_F(WholeTableTest, ExampleBoxOfOrderThree)

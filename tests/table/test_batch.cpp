@@ -219,10 +219,21 @@ TEST_F(BatchProgramTest, UnparsableNumberInTheSpecificationIsAnError)
 
 TEST_F(BatchProgramTest, TargetThatCannotBeWrittenIsAnError)
 {
-    for (const std::string& target : {dir.file("no/folder/t.txt"), dir.path().string()}) {
+    struct Case {
+        std::string target;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {dir.file("no/folder/t.txt"), "No such file or directory"},
+        {dir.path().string(), "Is a directory"},
+        {spec + "/t.txt", "Not a directory"},
+    };
+    if (std::filesystem::exists("/dev/full"))  // created, then every write fails
+        cases.push_back({"/dev/full", "No space left on device"});
+    for (const auto& [target, reason] : cases) {
         const TBatchRun r = run({spec, target});
         EXPECT_EQ(r.status, 2) << r.out;
-        EXPECT_TRUE(contains(r.err, target + ": ")) << r.err;
+        EXPECT_TRUE(contains(r.err, target + ": ") && contains(r.err, reason)) << r.err;
         EXPECT_TRUE(contains(r.out, "Salvando a tabela de filtros...\n")) << r.out;
         EXPECT_FALSE(contains(r.out, "Tabela salva como")) << r.out;
     }

@@ -1,0 +1,171 @@
+#include "app/batch_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "app/batch_ui.h"
+#include "engine/pipeline.h"
+#include "model/numeric_field.h"
+#include "model/state.h"
+#include "model/text_file.h"
+#include "specs/config.h"
+#include "specs/spec_file.h"
+#include "synthesis/listings.h"
+#include "table/whole_table.h"
+
+namespace {
+
+constexpr const char* usage_line =
+    "Uso: ondrel-batch [--config ARQUIVO] [--list N]... ESPECIFICAÇÕES TABELA\n";
+
+constexpr const char* help_text =
+    "\n"
+    "Lê ESPECIFICAÇÕES como \"Ler especificações\", calcula a tabela como \"Calcular tabela\n"
+    "de filtros\" e escreve TABELA como \"Salvar toda a tabela\".\n"
+    "\n"
+    "  --config ARQUIVO  lê os parâmetros de ARQUIVO em vez de \"zedaruz.cfg\" da pasta\n"
+    "                    de trabalho\n"
+    "  --list N          lista os itens do filtro N como \"Listar/salvar itens calculados\";\n"
+    "                    pode ser repetida\n"
+    "  --help            mostra esta ajuda\n"
+    "\n"
+    "As mensagens vão para a saída padrão, uma por linha, em UTF-8. As perguntas são\n"
+    "respondidas sem intervenção: as que começam por \"Interromper\" recebem \"Sim\",\n"
+    "todas as outras \"Não\" (nada é salvo por diálogo e \"Prosseguir?\" encerra aquela\n"
+    "realização em ladder); os pedidos de números ficam com o valor proposto.\n"
+    "\n"
+    "Saída: 0 tabela calculada e escrita; 1 cálculo interrompido (TABELA é escrita\n"
+    "com as especificações e \"Tabela não calculada. Apenas cabeçalho escrito\");\n"
+    "2 erro de uso, ou arquivo que não pode ser lido ou escrito (mensagem na saída\n"
+    "de erro).\n";
+
+struct TBatchArgs {
+    std::optional<std::string> config;
+    std::vector<std::int32_t> lists;
+    std::vector<std::string> files;
+    bool help = false;
+};
+
+struct TUsageError {
+    std::string message;
+};
+
+TBatchArgs parse_args(const std::vector<std::string>& args)
+{
+    TBatchArgs parsed;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_ended || a.empty() || a[0] != '-' || a == "-") {
+            parsed.files.push_back(a);
+        } else if (a == "--") {
+            options_ended = true;
+        } else if (a == "--help" || a == "-h") {
+            parsed.help = true;
+        } else if (a == "--config" || a == "--list") {
+            if (i + 1 >= args.size())
+                throw TUsageError{a + " requer um valor"};
+            const std::string& value = args[++i];
+            if (a == "--config") {
+                if (parsed.config)
+                    throw TUsageError{"--config dado mais de uma vez"};
+                parsed.config = value;
+            } else {
+                std::int32_t n = 0;
+                if (!parse_int_text(value, n))
+                    throw TUsageError{"--list requer um número de filtro, não \"" + value + "\""};
+                parsed.lists.push_back(n);
+            }
+        } else {
+            throw TUsageError{"opção desconhecida: " + a};
+        }
+    }
+    if (!parsed.help && parsed.files.size() != 2)
+        throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
+    return parsed;
+}
+
+// The readers would take a folder or an unreadable file for an empty one; the
+// system says what is wrong with it.
+void check_readable(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        throw TIoError(path + ": " + std::strerror(errno));
+    char byte;
+    const bool failed = std::fread(&byte, 1, 1, f) != 1 && std::ferror(f);
+    const int reason = errno;
+    std::fclose(f);
+    if (failed)
+        throw TIoError(path + ": " + std::strerror(reason));
+}
+
+}  // namespace
+
+bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
+                      const std::function<void(TState&, TUserInterface&)>& compute)
+{
+    bool ended = false;
+    try {
+        compute(st, ui);
+    } catch (const TEndProgram&) {
+        ended = true;
+    }
+    ui.log_line("Salvando a tabela de filtros...");
+    write_whole_table(st, table_path);
+    ui.log_line("Tabela salva como " + table_path);
+    return !ended;
+}
+
+int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    TBatchArgs parsed;
+    try {
+        parsed = parse_args(args);
+    } catch (const TUsageError& e) {
+        err << "ondrel-batch: " << e.message << '\n' << usage_line << "Ajuda: ondrel-batch --help\n";
+        return batch_failed;
+    }
+    if (parsed.help) {
+        out << usage_line << help_text;
+        return batch_computed;
+    }
+    const std::string& spec_path = parsed.files[0];
+    const std::string& table_path = parsed.files[1];
+
+    // The table holds 100 filters with their networks: too large for the stack.
+    auto st = std::make_unique<TState>();
+    TBatchUI ui(out, err);
+    try {
+        ui.log_line("Lendo configuração...");
+        if (parsed.config) {
+            // Named on the command line, it must be there: the defaults would
+            // silently compute another table.
+            check_readable(*parsed.config);
+            read_config(st->params, ui, *parsed.config);
+        } else {
+            read_config(st->params, ui);
+        }
+        check_readable(spec_path);
+        read_specifications(*st, ui, spec_path, nullptr);
+        if (st->table.nfil == 0) {
+            err << "ondrel-batch: " << spec_path << ": Número inválido de filtros\n";
+            return batch_failed;
+        }
+        if (!compute_and_save(*st, ui, table_path, Calcular1Click))
+            return batch_interrupted;
+        for (const std::int32_t n : parsed.lists) {
+            ui.answer_filter_number(n);
+            Listarsalvar1Click(*st, ui);
+        }
+        return st->table.computed ? batch_computed : batch_interrupted;
+    } catch (const TEndProgram&) {
+        return batch_interrupted;
+    } catch (const std::exception& e) {
+        err << "ondrel-batch: " << e.what() << '\n';
+        return batch_failed;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The command-line program: reads a specification file, computes the table and
+// writes the whole-table file, with the same core code as the windows.
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "model/user_interface.h"
+
+// Exit statuses of the command-line program.
+enum TBatchStatus : int {
+    batch_computed = 0,     // the table was computed and written
+    batch_interrupted = 1,  // the computation was interrupted; the file has its header
+    batch_failed = 2,       // a usage error, or a file that cannot be read or written
+};
+
+// args are the command-line arguments after the program's name. Log lines go to
+// out, errors to err. The configuration file is looked for in the working folder.
+int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Computes the table with `compute` and writes the whole-table file as "Salvar toda
+// a tabela" does. The file is written even when the computation ends the program
+// (TEndProgram), with the header of a table not computed. Returns false in that
+// case. File errors throw TIoError.
+bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
+                      const std::function<void(TState&, TUserInterface&)>& compute);

@@ -93,7 +93,10 @@ void TestSession::specify_compute_list_save_and_read_back()
     f.trigger("Salvar2");
     QCOMPARE(f.log_since(mark), (QStringList{"Salvando a tabela de filtros...", "Tabela salva como " + table}));
     QCOMPARE(answerer.name_filters.last(), QString("Qualquer (*)"));
-    QVERIFY(TAppFixture::read_file(table).startsWith("3 filtros\r\n"));
+    const QByteArray written = TAppFixture::read_file(table);  // Windows-1252
+    QVERIFY(written.startsWith("3 filtros\r\n"));
+    QVERIFY(written.contains("|Polin\xF4mios E(s)"));
+    QVERIFY(written.contains("|Polos"));
 
     // Its first lines are a specification file.
     mark = f.log().size();

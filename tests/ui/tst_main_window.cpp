@@ -1,0 +1,618 @@
+// The program's shell: start-up, the menu and its enabling, the prompts behind
+// the core's questions, "Fim", errors at the command boundary and the log.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <clocale>
+#include <string>
+
+#include "app_fixture.h"
+#include "dialog_answerer.h"
+#include "model/text_file.h"
+#include "specs/config.h"
+#include "ui/about_box.h"
+#include "ui/instructions.h"
+#include "ui/params_form.h"
+#include "ui/prompt_dialogs.h"
+#include "ui/spec_form.h"
+
+namespace {
+
+const QStringList initial_lines{
+    "Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos",
+    "Ondrel: desenvolvido pela equipe do projeto Ondrel",
+    "",
+};
+const char* const no_config_line =
+    "Arquivo de configuração \"zedaruz.cfg\" não encontrado. Configuração normal usada.";
+
+// Entries that follow the table's state; the others are always enabled.
+const char* const result_entries[] = {"Recalcular1", "Listarsalvar1", "Salvar2",  "Grafico1",
+                                      "Grafico2",    "Grafico3",      "Grafico4", "Grafico5"};
+
+QString problems_of(const TDialogAnswerer& answerer)
+{
+    return answerer.problems.join('\n');
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f.set_up(); }
+    void cleanup() { f.tear_down(); }
+
+    void start_up_creates_the_windows_and_logs_the_configuration();
+    void start_up_reads_the_configuration_file();
+    void start_up_survives_a_broken_configuration_file();
+    void second_activation_changes_nothing();
+    void menu_entries_and_their_enabling();
+    void specification_window_controls();
+    void parameters_window_applies_or_changes_nothing();
+    void instructions_and_about_box();
+    void question_answer_starts_false_every_time();
+    void number_prompts_take_the_typed_number();
+    void fim_data();
+    void fim();
+    void fim_with_an_unwritable_configuration_goes_on();
+    void closing_the_main_window_ends_without_question();
+    void end_program_at_the_command_boundary_writes_nothing();
+    void io_error_shows_a_message_and_the_program_goes_on();
+    void log_shows_lines_while_a_command_runs();
+
+private:
+    // Types the count in "Especificações" and presses "Inicializar tabela" and the verification.
+    void specify_and_verify(int count);
+
+    TAppFixture f;
+};
+
+void TestMainWindow::specify_and_verify(int count)
+{
+    f.trigger("Especificar11");
+    TSpecForm* spec = f.app->spec_form();
+    QVERIFY(QTest::qWaitForWindowActive(spec));
+    TAppFixture::type_into(spec->NEnfil, QString::number(count));
+    TAppFixture::click(spec->Button1);
+    TAppFixture::click(spec->Bterminar);
+    QCOMPARE(f.log().last(), QString("O cálculo já pode ser feito"));
+}
+
+void TestMainWindow::start_up_creates_the_windows_and_logs_the_configuration()
+{
+    std::setlocale(LC_NUMERIC, "C.UTF-8");  // as QApplication leaves it under such a locale
+    QVERIFY(f.start());
+    QCOMPARE(std::string(std::setlocale(LC_NUMERIC, nullptr)), std::string("C"));
+    QCOMPARE(QCoreApplication::applicationName(), QString("Zedaruz"));
+
+    QCOMPARE(f.log(), (initial_lines + QStringList{"Lendo configuração...", no_config_line}));
+    QCOMPARE(f.app->about_box()->Version->text(), QString("Versão 1.0i de 16/03/2019"));
+    QCOMPARE(f.app->state().table.nfil, 0);
+    QCOMPARE(f.app->state().table.filters.size(), std::size_t(101));
+
+    struct Window {
+        const char* caption;
+        int width, height;  // 0: left to the layout
+    };
+    const Window expected[] = {
+        {"Ondrel", 696, 480},        {"Ondrel", 415, 231},        {"Especificações", 0, 0},
+        {"Inteiro requerido", 0, 0}, {"Parâmetros", 638, 466},    {"Pergunta", 0, 0},
+        {"Real requerido", 0, 0},    {"Ondrel", 696, 480},        {"Parâmetros para gráficos", 498, 248},
+        {"Instruções", 0, 0},        {"Pólos e Zeros", 696, 480},
+    };
+    const auto windows = f.app->windows();
+    QCOMPARE(windows.size(), std::size(expected));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const QString row = QString("window %1 (%2)").arg(i).arg(expected[i].caption);
+        QVERIFY2(windows[i]->windowTitle() == expected[i].caption, qPrintable(row));
+        QVERIFY2(windows[i]->isVisible() == (i == 0), qPrintable(row));
+        if (expected[i].width > 0)
+            QVERIFY2(windows[i]->size() == QSize(expected[i].width, expected[i].height), qPrintable(row));
+    }
+    const QRect screen = f.app->main_form()->screen()->availableGeometry();
+    QVERIFY((f.app->main_form()->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+
+    // The prompts have a title and nothing to close them with.
+    for (QWidget* prompt : {static_cast<QWidget*>(f.app->question()), static_cast<QWidget*>(f.app->int_prompt()),
+                            static_cast<QWidget*>(f.app->real_prompt())}) {
+        QVERIFY(!(prompt->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(prompt->windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(prompt->findChild<QLabel*>("Label1") != nullptr);
+    }
+    QVERIFY(f.app->int_prompt()->findChild<TNEdit*>("NEint") != nullptr);
+    QVERIFY(f.app->real_prompt()->findChild<TNEdit*>("NEreal") != nullptr);
+    QCOMPARE(f.app->int_prompt()->Prosseguir->text(), QString("Prosseguir"));
+}
+
+void TestMainWindow::start_up_reads_the_configuration_file()
+{
+    TParams params;
+    params.cm = 20;
+    params.tolr = 1E-15L;
+    params.salvarlattice = true;
+    write_config(params, f.path("zedaruz.cfg").toStdString());
+    QVERIFY(f.start());
+    QCOMPARE(f.log().mid(3), (QStringList{"Lendo configuração...", "Configuração lida do arquivo zedaruz.cfg"}));
+    QCOMPARE(f.app->state().params.cm, 20);
+    TParamsForm* window = f.app->params_form();
+    QCOMPARE(window->findChild<TNEdit*>("NEcm")->text(), QString("20"));
+    QCOMPARE(window->findChild<TNEdit*>("NEtolr")->text(), QString("1E-15"));
+    QVERIFY(window->findChild<QCheckBox*>("CBsalvarlattice")->isChecked());
+}
+
+void TestMainWindow::start_up_survives_a_broken_configuration_file()
+{
+    TParams params;
+    params.cm = 20;
+    write_config(params, f.path("zedaruz.cfg").toStdString());
+    QByteArray bytes = TAppFixture::read_file(f.path("zedaruz.cfg"));
+    bytes.replace("\r\n20\r\n", "\r\nvinte\r\n");
+    TAppFixture::write_file(f.path("zedaruz.cfg"), bytes);
+
+    TDialogAnswerer answerer;
+    answerer.error();
+    QVERIFY(f.start());
+    QTRY_COMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.errors.first().contains("zedaruz.cfg"), qPrintable(answerer.errors.first()));
+    QCOMPARE(f.log().mid(3), QStringList{"Lendo configuração..."});
+    // Start-up finished: defaults in place and shown, the table created.
+    QCOMPARE(f.app->state().params.cm, 26);
+    QCOMPARE(f.app->params_form()->findChild<TNEdit*>("NEcm")->text(), QString("26"));
+    QCOMPARE(f.app->state().table.filters.size(), std::size_t(101));
+    QCOMPARE(f.ended->count(), 0);
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::second_activation_changes_nothing()
+{
+    QVERIFY(f.start());
+    specify_and_verify(3);
+    const QStringList before = f.log();
+    TParams other;
+    other.cm = 11;
+    write_config(other, f.path("zedaruz.cfg").toStdString());
+
+    f.app->main_form()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.app->main_form()));
+    QCOMPARE(f.log(), before);
+    QCOMPARE(f.app->state().params.cm, 26);
+    QCOMPARE(f.app->state().table.nfil, 3);
+    QCOMPARE(f.app->state().table.filters[2].n, 2);
+}
+
+void TestMainWindow::menu_entries_and_their_enabling()
+{
+    QVERIFY(f.start());
+    QMenuBar* bar = f.app->main_form()->menuBar();
+    const auto top = bar->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0]->text(), QString("Funções"));
+    QCOMPARE(top[0]->menu()->objectName(), QString("Arquivos1"));
+    QCOMPARE(top[1]->text(), QString("Sobre"));
+    QCOMPARE(top[1]->objectName(), QString("Sobre1"));
+
+    const std::pair<const char*, const char*> entries[] = {
+        {"Especificar11", "Especificar tabela a gerar"},
+        {"Ler1", "Ler especificações"},
+        {"Salvar1", "Salvar especificações"},
+        {"Calcular1", "Calcular tabela de filtros"},
+        {"Recalcular1", "Recalcular um item da tabela, especificando a ordem dos zeros"},
+        {"Listarsalvar1", "Listar/salvar itens calculados"},
+        {"Salvar2", "Salvar toda a tabela"},
+        {"Grafico1", "Gráfico das funções características"},
+        {"Grafico2", "Gráfico dos módulos"},
+        {"Grafico3", "Gráficos das fases"},
+        {"Grafico4", "Gráficos dos atrasos de grupo"},
+        {"Grafico5", "Gráfico de polos e zeros"},
+        {"Parmetrosparagrficos1", "Parâmetros para gráficos"},
+        {"Parmetrosdoprograma1", "Parâmetros do programa"},
+        {"Instrues1", "Instruções"},
+        {"Fim1", "Fim"},
+    };
+    const auto actions = top[0]->menu()->actions();
+    QCOMPARE(actions.size(), qsizetype(std::size(entries)));
+    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Salvar2",
+                                        "Grafico1", "Grafico2",  "Grafico3",    "Grafico4",      "Grafico5"};
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QCOMPARE(actions[i]->objectName(), QString(entries[i].first));
+        QCOMPARE(actions[i]->text(), QString(entries[i].second));
+        QVERIFY2(actions[i]->isEnabled() != disabled_at_start.contains(entries[i].first), entries[i].first);
+    }
+    QVERIFY(top[1]->isEnabled());
+
+    // A verification enables saving the specifications and the computation.
+    specify_and_verify(3);
+    QVERIFY(f.action("Salvar1")->isEnabled());
+    QVERIFY(f.action("Calcular1")->isEnabled());
+    for (const char* name : result_entries)
+        QVERIFY2(!f.action(name)->isEnabled(), name);
+
+    // A computation without interruption enables the rest.
+    TDialogAnswerer answerer;
+    f.trigger("Calcular1");
+    QCOMPARE(f.log().last(), QString("Cálculo completo"));
+    for (const char* name : result_entries)
+        QVERIFY2(f.action(name)->isEnabled(), name);
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+
+    // Nothing disables an entry again, not even a new verification.
+    TAppFixture::click(f.app->spec_form()->Bterminar);
+    QVERIFY(!f.app->state().table.computed);
+    for (const char* name : result_entries)
+        QVERIFY2(f.action(name)->isEnabled(), name);
+}
+
+void TestMainWindow::specification_window_controls()
+{
+    QVERIFY(f.start());
+    f.trigger("Especificar11");
+    TSpecForm* spec = f.app->spec_form();
+    QVERIFY(QTest::qWaitForWindowActive(spec));
+    QCOMPARE(spec->windowTitle(), QString("Especificações"));
+    QVERIFY(!spec->isModal());
+    QVERIFY(f.app->main_form()->isVisible());
+
+    struct Control {
+        const char* name;
+        const char* text;   // caption, or a field's initial text
+        const char* label;  // a field's label, "" for none
+        bool enabled;
+    };
+    // In tab order.
+    const Control controls[] = {
+        {"NEnfil", "0", "Número de filtros na tabela", true},
+        {"Button1", "Inicializar tabela", "", true},
+        {"NEfil", "1", "Filtro número  ", true},
+        {"NEn", "0", "Ordem", true},
+        {"NEAmin", "0", "Atenuação mínima na banda de rejeição (dB)", true},
+        {"NEAmax", "0", "Atenuação máxima na banda passante (dB)", true},
+        {"NEpx", "0", "Número de zeros de atenuação em zero (px)", true},
+        {"NEpy", "0", "Número de zeros de transmissão no infinito (py)", true},
+        {"Banterior", "Anterior", "", false},
+        {"Bproximo", "Próximo", "", false},
+        {"Bterminar", "Verificar e inicializar extremos p/máxima seletividade", "", false},
+        {"Blistar", "Listar especificações", "", false},
+        {"NEindice", "1", "Alterar extremo ", true},
+        {"NEf", "0", "para", true},
+        {"NEat", "0", "Ou, alterar a atenuação para (dB) ", true},
+        {"Bextremo", "Alterar extremo", "", false},
+        {"NEifiltro", "1", "No filtro número ", true},
+        {"Batenuacao", "Alterar atenuação", "", false},
+        {"CBpassante", "Banda passante", "", true},
+        {"Blistarextremos", "Listar extremos", "", false},
+        {"Button2", "Mais um", "", true},
+        {"CBatual", "Só o filtro atual", "", false},
+    };
+    QList<QWidget*> in_order;
+    for (const auto& c : controls) {
+        auto* widget = spec->findChild<QWidget*>(c.name);
+        QVERIFY2(widget != nullptr, c.name);
+        in_order.append(widget);
+        const QString text = widget->property("text").toString();
+        QVERIFY2(text == c.text, qPrintable(QString(c.name) + ": " + text));
+        QVERIFY2(widget->isEnabled() == c.enabled, c.name);
+        if (*c.label != '\0') {
+            bool found = false;
+            for (auto* label : spec->findChildren<QLabel*>())
+                found = found || (label->buddy() == widget && label->text() == c.label);
+            QVERIFY2(found, c.name);
+        }
+    }
+    QVERIFY(spec->NEfil->isReadOnly());
+    QVERIFY(spec->CBpassante->isChecked());
+    QVERIFY(!spec->CBatual->isChecked());
+    QCOMPARE(spec->NEAmin->field_type(), tipo_campo::real_field);
+    QCOMPARE(spec->NEn->field_type(), tipo_campo::int_field);
+
+    // The focus chain visits the controls in the order of the table.
+    QList<QWidget*> chain;
+    QWidget* widget = in_order.first();
+    do {
+        if (in_order.contains(widget) && !chain.contains(widget))
+            chain.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != in_order.first());
+    QCOMPARE(chain, in_order);
+
+    // "Inicializar tabela" with 3 through the widgets: the first filter is shown.
+    TAppFixture::type_into(spec->NEnfil, "3");
+    TAppFixture::click(spec->Button1);
+    QCOMPARE(f.log().last(), QString("Número de filtros = 3"));
+    QCOMPARE(spec->NEn->text(), QString("1"));
+    QCOMPARE(spec->NEAmin->text(), QString("40"));
+    QVERIFY(spec->Bproximo->isEnabled());
+    TAppFixture::click(spec->Bproximo);
+    QCOMPARE(spec->NEfil->text(), QString("2"));
+    QCOMPARE(spec->NEpy->text(), QString("2"));
+    // An edit is stored by moving on, and listed.
+    TAppFixture::type_into(spec->NEAmax, "0.5");
+    TAppFixture::click(spec->Blistar);
+    QCOMPARE(f.log().mid(f.log().size() - 4),
+             (QStringList{"Especificações:", "Filtro #1: n=1 Amin=40.000 Amax=1.000 px=1 py=1",
+                          "Filtro #2: n=2 Amin=40.000 Amax=0.500 px=0 py=2",
+                          "Filtro #3: n=3 Amin=40.000 Amax=1.000 px=1 py=1"}));
+}
+
+void TestMainWindow::parameters_window_applies_or_changes_nothing()
+{
+    QVERIFY(f.start());
+    f.trigger("Parmetrosdoprograma1");
+    TParamsForm* window = f.app->params_form();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(window->size(), QSize(638, 466));
+    QCOMPARE(window->RGterm->title(), QString("Terminações para rede \"ladder\""));
+    const auto items = window->RGterm->findChildren<QRadioButton*>();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0]->text(), QString("Rg=1/Rl"));
+    QCOMPARE(items[2]->text(), QString("Rg=1 ohm"));
+    QVERIFY(items[0]->isChecked());
+    QCOMPARE(window->findChild<QCheckBox*>("CBlistarz22")->text(),
+             QString("Listar Z22(s) e detalhes da realização em \"ladder\""));
+    QCOMPARE(window->findChild<TNEdit*>("NExr0")->text(), QString("-1.1"));
+    QCOMPARE(window->findChild<TNEdit*>("NEAmin0")->text(), QString("40"));
+
+    // Edited and closed without "Aplicar": nothing changes, the edits stay.
+    auto* NEcm = window->findChild<TNEdit*>("NEcm");
+    TAppFixture::type_into(NEcm, "30");
+    TAppFixture::click(items[2]);
+    window->close();
+    QCOMPARE(f.app->state().params.cm, 26);
+    QCOMPARE(f.app->state().params.term, 0);
+    const qsizetype lines = f.log().size();
+    f.trigger("Parmetrosdoprograma1");
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(NEcm->text(), QString("30"));
+
+    // "Aplicar" takes them, logs and closes.
+    TAppFixture::click(window->Button1);
+    QCOMPARE(f.log_since(lines), QStringList{"Configuração atualizada"});
+    QCOMPARE(f.app->state().params.cm, 30);
+    QCOMPARE(f.app->state().params.term, 2);
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::instructions_and_about_box()
+{
+    QVERIFY(f.start());
+    f.trigger("Instrues1");
+    TInstructionsForm* help = f.app->instructions();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    const QRect area = help->screen()->availableGeometry();
+    QVERIFY(area.contains(help->frameGeometry()));
+    QCOMPARE(help->frameGeometry().topLeft(), area.topLeft());
+    QVERIFY(help->Memo1->isReadOnly());
+    const QString graph_lines = QStringList{
+        "Os comandos nos gráficos são:",
+        "Mouse: Zoom em área marcada.",
+        "R: Reduzir escala horizontal.",
+        "A: Ampliar escala horizontal.",
+        "+: Ampliar escala vertical.",
+        "-: Reduzir escala vertical.",
+        "Setas (ou <>UD): Mover curvas.",
+        "L: Escala logarítmica ou linear.",
+        "G: Ligar ou desligar a grade.",
+        "S: Salvar curva.",
+        "C: Graficos em preto e branco (exceto polos e zeros).",
+        "#: Coloca o gráfico em 640x400 pixels.",
+        "O efeito das mudanças de escala é temporário. Para mudanças permanentes ou precisas",
+        "há uma janela onde os valores podem ser especificados.",
+    }.join('\n');
+    QVERIFY(help->Memo1->toPlainText().endsWith("\n" + graph_lines));
+    help->close();
+
+    f.trigger("Sobre1");
+    TAboutBox* about = f.app->about_box();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(!about->isModal());
+    QCOMPARE(about->ProductName->text(), QString("Programa Ondrel, versão Windows"));
+    QCOMPARE(about->OKButton->text(), QString("Fechar"));
+    TAppFixture::click(about->OKButton);
+    QVERIFY(!about->isVisible());
+}
+
+void TestMainWindow::question_answer_starts_false_every_time()
+{
+    QVERIFY(f.start());
+    TDialogAnswerer answerer;
+    answerer.yes_no(true, "Primeira?").yes_no(false, "Segunda?");
+    answerer.yes_no(true).expect("Pergunta", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QCOMPARE(f.app->ask_yes_no("Primeira?"), true);
+    QCOMPARE(f.app->ask_yes_no("Segunda?"), false);
+    QCOMPARE(f.app->ask_yes_no("Terceira?"), true);
+    QCOMPARE(f.app->ask_yes_no("Fechada sem botão?"), false);
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::number_prompts_take_the_typed_number()
+{
+    QVERIFY(f.start());
+    TDialogAnswerer answerer;
+    answerer.number("InteiroRequerido", "7");
+    // Not a number: the message, and the prompt stays until a number comes.
+    answerer.number("RealRequerido", "1,5").error().number("RealRequerido", "1.5e-3");
+    // Enter presses "Prosseguir" with the focus still in the field.
+    answerer.expect("InteiroRequerido", [](QWidget* dialog) {
+        auto* field = dialog->findChild<TNEdit*>();
+        field->selectAll();
+        QTest::keyClicks(field, "-12");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+
+    std::int32_t i = 3;
+    f.app->ask_int("Ordem dos zeros?", i);
+    QCOMPARE(i, 7);
+    extended x = 2;
+    f.app->ask_real("Tolerância para otimização", x);
+    QCOMPARE(x, 1.5E-3L);
+    f.app->ask_int("Outro?", i);
+    QCOMPARE(i, -12);
+    QCOMPARE(answerer.questions,
+             (QStringList{"Ordem dos zeros?", "Tolerância para otimização", "Tolerância para otimização"}));
+    QCOMPARE(answerer.errors, QStringList{"1,5 is not a valid number"});
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::fim_data()
+{
+    QTest::addColumn<bool>("tick_salvarcfg");
+    QTest::addColumn<bool>("apply");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("config_written");
+
+    QTest::newRow("Não") << true << true << false << false;
+    QTest::newRow("Sim without salvarcfg") << false << false << true << false;
+    QTest::newRow("Sim with salvarcfg") << true << true << true << true;
+    QTest::newRow("Sim with salvarcfg ticked, not applied") << true << false << true << false;
+}
+
+void TestMainWindow::fim()
+{
+    QFETCH(bool, tick_salvarcfg);
+    QFETCH(bool, apply);
+    QFETCH(bool, answer);
+    QFETCH(bool, config_written);
+
+    const QString config = f.path("zedaruz.cfg");
+    TAppFixture::write_file(config, "outra versão\r\n");
+    QVERIFY(f.start());
+    if (tick_salvarcfg) {
+        f.trigger("Parmetrosdoprograma1");
+        TParamsForm* window = f.app->params_form();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        TAppFixture::click(window->CBsalvarcfg);
+        if (apply)
+            TAppFixture::click(window->Button1);
+        else
+            window->close();
+    }
+    const QStringList before = f.log();
+
+    TDialogAnswerer answerer;
+    answerer.yes_no(answer, "Terminar?");
+    f.trigger("Fim1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QCOMPARE(f.ended->count(), answer ? 1 : 0);
+    QCOMPARE(f.log(), before);
+    for (QWidget* window : f.app->windows())
+        QVERIFY(window->isVisible() == (!answer && window == f.app->main_form()));
+    if (config_written) {
+        const QString expected = f.path("expected.cfg");
+        write_config(TParams{}, expected.toStdString());
+        QCOMPARE(TAppFixture::read_file(config), TAppFixture::read_file(expected));
+    } else {
+        QCOMPARE(TAppFixture::read_file(config), QByteArray("outra versão\r\n"));
+    }
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::fim_with_an_unwritable_configuration_goes_on()
+{
+    QVERIFY(QDir(f.path("")).mkdir("zedaruz.cfg"));  // a folder: the file cannot be created
+    QVERIFY(f.start());
+    f.app->state().params.salvarcfg = true;
+    TDialogAnswerer answerer;
+    answerer.yes_no(true, "Terminar?").error();
+    f.trigger("Fim1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.errors.first().contains("zedaruz.cfg"), qPrintable(answerer.errors.first()));
+    QCOMPARE(f.ended->count(), 0);
+    QVERIFY(f.app->main_form()->isVisible());
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::closing_the_main_window_ends_without_question()
+{
+    QVERIFY(f.start());
+    f.app->state().params.salvarcfg = true;
+    TDialogAnswerer answerer;
+    f.app->main_form()->close();
+    QCOMPARE(f.ended->count(), 1);
+    QVERIFY(!f.app->main_form()->isVisible());
+    QVERIFY(!QFile::exists(f.path("zedaruz.cfg")));
+    QTest::qWait(30);
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::end_program_at_the_command_boundary_writes_nothing()
+{
+    QVERIFY(f.start());
+    f.app->state().params.salvarcfg = true;
+    bool went_on = false;
+    f.app->run_command([&] {
+        f.app->log_line("Interromper (e terminar o programa)?");
+        f.app->end_program();
+        went_on = true;
+    });
+    QVERIFY(!went_on);
+    QCOMPARE(f.ended->count(), 1);
+    QVERIFY(!QFile::exists(f.path("zedaruz.cfg")));
+    for (QWidget* window : f.app->windows())
+        QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::io_error_shows_a_message_and_the_program_goes_on()
+{
+    QVERIFY(f.start());
+    const QString broken = f.path("quebrado.txt");
+    TAppFixture::write_file(broken, "dois filtros\r\n");
+    const qsizetype lines = f.log().size();
+
+    TDialogAnswerer answerer;
+    answerer.file("OpenDialog1", broken).error();
+    f.trigger("Ler1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.errors.first().contains(broken), qPrintable(answerer.errors.first()));
+    QCOMPARE(f.log_since(lines), QStringList{});
+    QCOMPARE(f.ended->count(), 0);
+
+    // The program goes on: the next command works.
+    const QString good = f.path("bom.txt");
+    TAppFixture::write_file(good, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                                  " 3    1.0000000000    1  1\r\n     40.0000000000    1  1\r\n");
+    answerer.file("OpenDialog1", good);
+    f.trigger("Ler1");
+    QCOMPARE(f.log_since(lines), (QStringList{"Especificações lidas para 1 filtros", "O cálculo já pode ser feito"}));
+    QVERIFY(f.action("Calcular1")->isEnabled());
+    QCOMPARE(f.app->spec_form()->NEnfil->text(), QString("1"));
+    QCOMPARE(f.app->spec_form()->NEn->text(), QString("3"));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::log_shows_lines_while_a_command_runs()
+{
+    QVERIFY(f.start());
+    QPlainTextEdit* memo = f.app->main_form()->Memo1;
+    const int blocks = memo->document()->blockCount();
+    int shown_during_command = 0;
+    f.app->run_command([&] {
+        f.app->log_line("primeira");
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 80) {
+        }  // a long stage: no event is processed here
+        f.app->log_line("segunda");
+        shown_during_command = memo->document()->blockCount() - blocks;
+        for (int i = 1; i <= 50000; ++i)
+            f.app->log_line("Linha " + std::to_string(i));
+        f.app->log_line(std::string(300, 'x'));
+    });
+    QCOMPARE(shown_during_command, 2);
+    const QStringList log = f.log();
+    QCOMPARE(log.size(), blocks + 50003);
+    QCOMPARE(log[blocks + 2], QString("Linha 1"));
+    QCOMPARE(log[blocks + 50001], QString("Linha 50000"));
+    QCOMPARE(log.last(), QString(255, 'x'));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "engine/poly.h"
+#include "support/make_poly.h"
 #include "model/state.h"
 #include "specs/extremes.h"
 
@@ -31,18 +32,6 @@ inline TFilter& set_filter(TState& st, int i, int n, int px, int py, extended Am
     init_extreme_freqs(n, px, f.wx);
     init_extreme_freqs(n, py, f.wy);
     return f;
-}
-
-// coefs[i] is the coefficient of x^i.
-inline TPoly make_poly(std::initializer_list<extended> coefs, extended cte = 1)
-{
-    TPoly p;
-    p.degree = static_cast<int>(coefs.size()) - 1;
-    p.cte = cte;
-    int i = 0;
-    for (extended c : coefs)
-        p.coef[i++] = c;
-    return p;
 }
 
 // cte·Σ coef[i]·s^i at a complex s.

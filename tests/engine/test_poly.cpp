@@ -4,19 +4,9 @@
 #include <vector>
 
 #include "engine/poly.h"
+#include "support/make_poly.h"
 
 namespace {
-
-TPoly make_poly(std::initializer_list<extended> coefs, extended cte = 1)
-{
-    TPoly p;
-    p.degree = static_cast<int>(coefs.size()) - 1;
-    p.cte = cte;
-    int i = 0;
-    for (extended c : coefs)
-        p.coef[i++] = c;
-    return p;
-}
 
 std::vector<extended> coefs_of(const TPoly& p)
 {

@@ -12,6 +12,7 @@
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/spec_file.h"
+#include "support/make_poly.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "synthesis/listings.h"
@@ -20,17 +21,6 @@
 namespace {
 
 using TLines = std::vector<std::string>;
-
-TPoly poly(std::initializer_list<extended> ascending, extended cte = 1)
-{
-    TPoly p;
-    p.degree = static_cast<int>(ascending.size()) - 1;
-    p.cte = cte;
-    int i = 0;
-    for (extended c : ascending)
-        p.coef[i++] = c;
-    return p;
-}
 
 void set_roots(TOrderArray& re, TOrderArray& im, std::initializer_list<std::pair<extended, extended>> roots)
 {
@@ -59,9 +49,9 @@ const extended half_sqrt3 = std::sqrt(3.0L) / 2;
 void butterworth3(TFilter& f)
 {
     f.n = 3, f.px = 3, f.py = 3, f.Amax = 3, f.Amin = 3;
-    f.E = poly({1, 2, 2, 1});
-    f.F = poly({0, 0, 0, 1});
-    f.P = poly({1});
+    f.E = make_poly({1, 2, 2, 1});
+    f.F = make_poly({0, 0, 0, 1});
+    f.P = make_poly({1});
     set_roots(f.pole_re, f.pole_im, {{-0.5L, half_sqrt3}, {-1, 0}, {-0.5L, -half_sqrt3}});
     f.Rg = 1, f.Rl = 1;
     f.lad_l[1] = 1, f.lad_c[2] = 2, f.lad_l[3] = 1;
@@ -102,17 +92,17 @@ struct WholeTableTest : ::testing::Test {
     {
         butterworth3(add_filter(3));
         TFilter& f4 = add_filter(4);
-        f4.E = poly({0.5L, 1.2L, 1.9L, 1.4L, 1});
-        f4.F = poly({0.1L, 0, 1.1L, 0, 1}, -1);
-        f4.P = poly({4, 0, 1}, 0.05L);
+        f4.E = make_poly({0.5L, 1.2L, 1.9L, 1.4L, 1});
+        f4.F = make_poly({0.1L, 0, 1.1L, 0, 1}, -1);
+        f4.P = make_poly({4, 0, 1}, 0.05L);
         set_roots(f4.pole_re, f4.pole_im, {{-0.2L, 1.1L}, {-0.5L, 0.4L}, {-0.5L, -0.4L}, {-0.2L, -1.1L}});
         set_roots(f4.zero_re, f4.zero_im, {{0, 2}, {0, -2}});
         f4.Rg = 1, f4.Rl = 0.5L;
         f4.lad_l[1] = 0.9L, f4.lad_c[2] = 1.3L, f4.lad_l[3] = 1.5L, f4.lad_c[3] = 0.2L, f4.lad_c[4] = 0.8L;
         butterworth4_lattices(f4);
         TFilter& f5 = add_filter(5);
-        f5.E = poly({0.3L, 1.1L, 2.2L, 2.4L, 1.8L, 1});
-        f5.P = poly({9, 0, 4, 0, 0.2L}, 0.01L);
+        f5.E = make_poly({0.3L, 1.1L, 2.2L, 2.4L, 1.8L, 1});
+        f5.P = make_poly({9, 0, 4, 0, 0.2L}, 0.01L);
         set_roots(f5.pole_re, f5.pole_im,
                   {{-0.1L, 1.05L}, {-0.3L, 0.7L}, {-0.4L, 0}, {-0.3L, -0.7L}, {-0.1L, -1.05L}});
         set_roots(f5.zero_re, f5.zero_im, {{1E-15L, 2.5L}, {-1E-15L, 1.5L}, {0, -1.5L}, {0, -2.5L}});
@@ -209,7 +199,7 @@ TEST(RepeatText, RepeatsOrGivesNothing)
 
 TEST_F(WholeTableTest, ExampleBoxOfOrderThree)
 {
-    add_filter(3).E = poly({1, 2, 2, 1});
+    add_filter(3).E = make_poly({1, 2, 2, 1});
     w.table_columns = 3;
     write_poly_section(w, "Polinômios E(s)", false);
     write_poly_row(w, 1, 3, st.table.filters[1].E, false);
@@ -228,11 +218,11 @@ TEST_F(WholeTableTest, PolyRowBlanksSmallAndAbsentCoefficientsButAlwaysWritesCte
 {
     add_filter(2);
     add_filter(4);
-    TPoly p = poly({1E-12L, 0, -3}, 0);
+    TPoly p = make_poly({1E-12L, 0, -3}, 0);
     p.coef[3] = 7;  // beyond the degree: an old value that must not show
     w.table_columns = 4;
     write_poly_row(w, 1, 2, p, true);
-    write_poly_row(w, 2, 4, poly({1.5E-12L, -1E-13L, 0, 0, 2}, -2.5L), false);
+    write_poly_row(w, 2, 4, make_poly({1.5E-12L, -1E-13L, 0, 0, 2}, -2.5L), false);
     EXPECT_EQ(lines, (TLines{
                          "| 2| 0.00000|        |        |-3.00000|        |        |",
                          "| 4| 0.00000|        |        |        | 2.00000|",
@@ -245,7 +235,7 @@ TEST_F(WholeTableTest, ValueWiderThanItsCellIsWrittenWholeAndLengthensItsRow)
     add_filter(2);
     w.table_columns = 2;
     write_poly_section(w, "Polinômios E(s)", false);
-    write_poly_row(w, 1, 2, poly({123.456L, 1, 1}), false);
+    write_poly_row(w, 1, 2, make_poly({123.456L, 1, 1}), false);
     EXPECT_EQ(lines[5], "| 2|123.45600| 1.00000| 1.00000|");
     EXPECT_EQ(length(lines[5]), length(lines[4]) + 1);
     EXPECT_EQ(length(lines[6]), length(lines[4]));
@@ -540,7 +530,7 @@ TEST_F(WholeTableTest, SectionsFollowTheParameters)
         mixed_table();
         if (!c.finite_zeros)
             for (int i = 1; i <= st.table.nfil; ++i)
-                st.table.filters[i].P = poly({1}, 0.5L);
+                st.table.filters[i].P = make_poly({1}, 0.5L);
         TParams& p = st.params;
         p.salvarf = c.salvarf, p.imzeros = c.imzeros, p.salvarladder = c.ladder;
         p.salvarlattice = c.lattice, p.salvarcom = c.com, p.salvarsem = c.sem;

@@ -91,13 +91,15 @@ private:
 
 void TNewtonRoots::run()
 {
+    // The blank after "há" is a no-break space.
+    const char* const no_roots = "* Não há\u00A0raízes a calcular";
     if (deg < 1) {
-        ui.log_line("* Não\u00A0há raízes a calcular");
+        ui.log_line(no_roots);
         return;
     }
     drop_zero_leading_coefficients();
     if (deg < 1) {
-        ui.log_line("* Não\u00A0há raízes a calcular");
+        ui.log_line(no_roots);
         return;
     }
     take_roots_at_origin();

@@ -41,7 +41,7 @@ TEST_F(RootsTest, ConstantHasNoRoots)
 {
     st.roots.root_re[1] = 7;
     solve(make_poly({3}));
-    EXPECT_EQ(ui.log, std::vector<std::string>{"* Não\u00A0há raízes a calcular"});
+    EXPECT_EQ(ui.log, std::vector<std::string>{"* Não há\u00A0raízes a calcular"});
     EXPECT_EQ(st.roots.root_re[1], 7);
 }
 

@@ -3,6 +3,8 @@
 // was drawn with, and has a paint box of the size the test gives it. Text is
 // 7 pixels per character.
 
+#include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct TFigure {
     std::vector<TPoint> points;          // polyline
     std::string text;
 
+    std::array<int, 4> corners() const { return {x0, y0, x1, y1}; }
     bool vertical_line() const { return kind == Kind::line && x0 == x1; }
     bool horizontal_line() const { return kind == Kind::line && y0 == y1; }
 };
@@ -108,4 +111,9 @@ private:
 inline void PrintTo(TColour c, std::ostream* os)
 {
     *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+inline void PrintTo(TPoint p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
 }

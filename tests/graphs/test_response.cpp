@@ -269,12 +269,11 @@ TEST_F(ResponseTest, FrameLabelsAndCaptions)
         const auto fills = canvas.of_kind(TFigure::Kind::fill);
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0].brush, colour_black);
-        EXPECT_EQ((std::array{fills[0].x0, fills[0].y0, fills[0].x1, fills[0].y1}), (std::array{0, 0, 680, 413}));
+        EXPECT_EQ(fills[0].corners(), (std::array{0, 0, 680, 413}));
         const auto frames = canvas.of_kind(TFigure::Kind::frame);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].pen, colour_white);
-        EXPECT_EQ((std::array{frames[0].x0, frames[0].y0, frames[0].x1, frames[0].y1}),
-                  (std::array{57, 0, 680, 401}));
+        EXPECT_EQ(frames[0].corners(), (std::array{57, 0, 680, 401}));
 
         struct Label {
             int x, y;

@@ -16,9 +16,14 @@ namespace {
 struct TRanges {
     extended xmin, xmax, ymin, ymax;
 
-    bool finite() const
+    void store_into(extended& to_xmin, extended& to_xmax, extended& to_ymin, extended& to_ymax) const
     {
-        return std::isfinite(xmin) && std::isfinite(xmax) && std::isfinite(ymin) && std::isfinite(ymax);
+        if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) || !std::isfinite(ymax))
+            return;
+        to_xmin = xmin;
+        to_xmax = xmax;
+        to_ymin = ymin;
+        to_ymax = ymax;
     }
 };
 
@@ -81,12 +86,7 @@ TKeyAction graph_key(TState& st, char key)
     // plot is linear: the change is the linear one.
     const bool geometric = st.params.logscale && r.xmin > 0 && r.xmax > 0;
     if (change_ranges(r, key, geometric)) {
-        if (r.finite()) {
-            g.plot_wmin = r.xmin;
-            g.plot_wmax = r.xmax;
-            g.plot_ymin = r.ymin;
-            g.plot_ymax = r.ymax;
-        }
+        r.store_into(g.plot_wmin, g.plot_wmax, g.plot_ymin, g.plot_ymax);
         return TKeyAction::redraw;
     }
     switch (key) {
@@ -105,12 +105,7 @@ TKeyAction pole_zero_key(TState& st, char key)
     key = upper(key);
     TRanges r{g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax};
     if (change_ranges(r, key, false)) {
-        if (r.finite()) {
-            g.pz_remin = r.xmin;
-            g.pz_remax = r.xmax;
-            g.pz_immin = r.ymin;
-            g.pz_immax = r.ymax;
-        }
+        r.store_into(g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax);
         return TKeyAction::redraw;
     }
     switch (key) {
@@ -186,12 +181,7 @@ void graph_zoom(TGraphState& g)
     // The top row of the band is the upper value.
     const TRanges r{column_to_frequency(g, z.x0), column_to_frequency(g, z.x1), row_to_value(g, z.y1),
                     row_to_value(g, z.y0)};
-    if (!r.finite())
-        return;
-    g.plot_wmin = r.xmin;
-    g.plot_wmax = r.xmax;
-    g.plot_ymin = r.ymin;
-    g.plot_ymax = r.ymax;
+    r.store_into(g.plot_wmin, g.plot_wmax, g.plot_ymin, g.plot_ymax);
 }
 
 void pole_zero_zoom(TGraphState& g)
@@ -199,12 +189,7 @@ void pole_zero_zoom(TGraphState& g)
     const TZoomRect& z = g.zoom_rect;
     const TRanges r{pz_column_to_real(g, z.x0), pz_column_to_real(g, z.x1), pz_row_to_imaginary(g, z.y1),
                     pz_row_to_imaginary(g, z.y0)};
-    if (!r.finite())
-        return;
-    g.pz_remin = r.xmin;
-    g.pz_remax = r.xmax;
-    g.pz_immin = r.ymin;
-    g.pz_immax = r.ymax;
+    r.store_into(g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax);
 }
 
 std::string graph_readout(const TGraphState& g, int x, int y)

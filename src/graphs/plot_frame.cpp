@@ -66,18 +66,55 @@ void for_grid_values(extended step, extended low, extended high, bool decades,
     }
 }
 
-void clear_paint_box(TCanvas& canvas)
+TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended y_low, extended y_high)
 {
+    canvas.show_window();
+    TPlotFrame f;
+    f.left = 57;
+    f.right = canvas.paint_box_width();
+    f.top = 0;
+    f.bottom = canvas.paint_box_height() - 13;
+
     canvas.set_pen_colour(colour_black);
     canvas.set_brush_colour(colour_black);
     canvas.fill_rect(0, 0, canvas.paint_box_width(), canvas.paint_box_height());
+
+    f.y_scale = (f.bottom - f.top) / (y_low - y_high);
+    f.y_offset = f.bottom - y_low * f.y_scale;
+    f.x_scale = (f.right - f.left) / (x_high - x_low);
+    f.x_offset = f.left - x_low * f.x_scale;
+    return f;
 }
 
-void frame_area(TCanvas& canvas, int left, int top, int right, int bottom)
+void draw_grid(TCanvas& canvas, const TPlotFrame& f, bool log, extended h, extended xmin, extended xmax,
+               extended ymin, extended ymax)
+{
+    canvas.set_pen_style(TPenStyle::dotted);
+    canvas.set_pen_colour(colour_silver);
+    for_grid_values(grid_step(h, 0.499999L), xmin, xmax, log, [&](extended s, bool decade) {
+        if (decade)
+            canvas.set_pen_colour(colour_yellow);
+        if (const std::optional<int> c = to_pixel(f.x_scale * (log ? std::log(s) : s) + f.x_offset))
+            canvas.line(*c, f.top, *c, f.bottom);
+        if (log)
+            canvas.set_pen_colour(colour_silver);
+    });
+    for_grid_values(grid_step(ymax - ymin, 0.5L), ymin, ymax, false, [&](extended s, bool) {
+        if (const std::optional<int> r = to_pixel(f.y_scale * s + f.y_offset))
+            canvas.line(f.left, *r, f.right, *r);
+    });
+}
+
+void draw_frame_and_limits(TCanvas& canvas, const TPlotFrame& f, const std::string& ymax,
+                           const std::string& ymin, const std::string& xmin, const std::string& xmax)
 {
     canvas.set_pen_style(TPenStyle::solid);
     canvas.set_pen_colour(colour_white);
-    canvas.frame_rect(left, top, right, bottom + 1);
+    canvas.frame_rect(f.left, f.top, f.right, f.bottom + 1);
+    label_right_at(canvas, f.left - 2, f.top, ymax);
+    label_right_at(canvas, f.left - 2, f.bottom - 12, ymin);
+    label_at(canvas, f.left + 1, f.bottom + 1, xmin);
+    label_right_at(canvas, f.right - 2, f.bottom + 1, xmax);
 }
 
 void label_at(TCanvas& canvas, int x, int y, const std::string& text)

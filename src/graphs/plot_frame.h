@@ -33,12 +33,32 @@ extended grid_step(extended h, extended offset);
 void for_grid_values(extended step, extended low, extended high, bool decades,
                      const std::function<void(extended s, bool decade)>& line_at);
 
-// Clears the paint box to black: pen and brush black, the whole box filled.
-void clear_paint_box(TCanvas& canvas);
+// The plot area of a paint box and its pixel mapping:
+// column = x_scale·x + x_offset, row = y_scale·y + y_offset.
+struct TPlotFrame {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    extended x_scale = 1, x_offset = 0;
+    extended y_scale = -1, y_offset = 0;
+};
 
-// The white one-pixel outline of the plot area, with the pen solid; the area's
-// bottom row is part of it.
-void frame_area(TCanvas& canvas, int left, int top, int right, int bottom);
+// Shows the window, takes the area 57, 0, width, height − 13 of its paint box,
+// clears the whole paint box to black, and maps x_low..x_high onto the columns
+// left..right and y_low..y_high onto the rows bottom..top. Equal limits give
+// infinite scales: every point then maps to an edge or to no number.
+TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended y_low, extended y_high);
+
+// The dotted silver grid: vertical lines at the steps of xmin..xmax, the step
+// set by the range h with the offset 0.499999, through s or ln s on a
+// logarithmic axis, whose decade lines are yellow; horizontal lines at the
+// steps of ymin..ymax with the offset 0.5.
+void draw_grid(TCanvas& canvas, const TPlotFrame& frame, bool log, extended h, extended xmin, extended xmax,
+               extended ymin, extended ymax);
+
+// The white outline of the area (its bottom row included), and the four limits
+// in yellow on black: the upper and lower values left of the area at its top and
+// bottom, the horizontal limits under its two ends.
+void draw_frame_and_limits(TCanvas& canvas, const TPlotFrame& frame, const std::string& ymax,
+                           const std::string& ymin, const std::string& xmin, const std::string& xmax);
 
 // Yellow text on black: at (x, y), or with its right end at right_end.
 void label_at(TCanvas& canvas, int x, int y, const std::string& text);

@@ -10,37 +10,20 @@ namespace {
 void draw_pole_zero_axes(TGraphState& g, TCanvas& canvas, extended re_min, extended re_max,
                          extended im_min, extended im_max)
 {
-    canvas.show_window();
-    g.pz_area_left = 57;
-    g.pz_area_right = canvas.paint_box_width();
-    g.pz_area_top = 0;
-    g.pz_area_bottom = canvas.paint_box_height() - 13;
-    clear_paint_box(canvas);
+    const TPlotFrame f = start_plot(canvas, re_min, re_max, im_min, im_max);
+    g.pz_area_left = f.left;
+    g.pz_area_top = f.top;
+    g.pz_area_right = f.right;
+    g.pz_area_bottom = f.bottom;
+    g.pz_x_scale = f.x_scale;
+    g.pz_x_offset = f.x_offset;
+    g.pz_y_scale = f.y_scale;
+    g.pz_y_offset = f.y_offset;
 
-    g.pz_y_scale = (g.pz_area_bottom - g.pz_area_top) / (im_min - im_max);
-    g.pz_y_offset = g.pz_area_bottom - im_min * g.pz_y_scale;
-    g.pz_x_scale = (g.pz_area_right - g.pz_area_left) / (re_max - re_min);
-    g.pz_x_offset = g.pz_area_left - re_min * g.pz_x_scale;
-
-    if (g.grid) {
-        canvas.set_pen_style(TPenStyle::dotted);
-        canvas.set_pen_colour(colour_silver);
-        for_grid_values(grid_step(re_max - re_min, 0.499999L), re_min, re_max, false, [&](extended s, bool) {
-            if (const std::optional<int> c = to_pixel(g.pz_x_scale * s + g.pz_x_offset))
-                canvas.line(*c, g.pz_area_top, *c, g.pz_area_bottom);
-        });
-        for_grid_values(grid_step(im_max - im_min, 0.5L), im_min, im_max, false, [&](extended s, bool) {
-            if (const std::optional<int> r = to_pixel(g.pz_y_scale * s + g.pz_y_offset))
-                canvas.line(g.pz_area_left, *r, g.pz_area_right, *r);
-        });
-    }
-
-    frame_area(canvas, g.pz_area_left, g.pz_area_top, g.pz_area_right, g.pz_area_bottom);
-
-    label_right_at(canvas, g.pz_area_left - 2, g.pz_area_top, fmt_real(8, 4, im_max));
-    label_right_at(canvas, g.pz_area_left - 2, g.pz_area_bottom - 12, fmt_real(8, 4, im_min));
-    label_at(canvas, g.pz_area_left + 1, g.pz_area_bottom + 1, fmt_real(8, 4, re_min));
-    label_right_at(canvas, g.pz_area_right - 2, g.pz_area_bottom + 1, fmt_real(8, 4, re_max));
+    if (g.grid)
+        draw_grid(canvas, f, false, re_max - re_min, re_min, re_max, im_min, im_max);
+    draw_frame_and_limits(canvas, f, fmt_real(8, 4, im_max), fmt_real(8, 4, im_min), fmt_real(8, 4, re_min),
+                          fmt_real(8, 4, re_max));
 }
 
 }  // namespace

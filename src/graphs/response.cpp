@@ -155,52 +155,29 @@ extended row_to_value(const TGraphState& g, extended row)
 void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extended wmax,
                extended ymin, extended ymax)
 {
-    canvas.show_window();
-    g.area_left = 57;
-    g.area_right = canvas.paint_box_width();
-    g.area_top = 0;
-    g.area_bottom = canvas.paint_box_height() - 13;
-    clear_paint_box(canvas);
-
     // Equal limits give infinite scales; the samples are then not numbers and
     // are skipped, leaving the frame and the labels.
-    g.y_scale = (g.area_bottom - g.area_top) / (ymin - ymax);
-    g.y_offset = g.area_bottom - ymin * g.y_scale;
-    const extended x_low = log ? std::log(wmin) : wmin;
-    const extended x_high = log ? std::log(wmax) : wmax;
-    g.x_scale = (g.area_right - g.area_left) / (x_high - x_low);
-    g.x_offset = g.area_left - x_low * g.x_scale;
+    const TPlotFrame f =
+        start_plot(canvas, log ? std::log(wmin) : wmin, log ? std::log(wmax) : wmax, ymin, ymax);
+    g.area_left = f.left;
+    g.area_top = f.top;
+    g.area_right = f.right;
+    g.area_bottom = f.bottom;
+    g.x_scale = f.x_scale;
+    g.x_offset = f.x_offset;
+    g.y_scale = f.y_scale;
+    g.y_offset = f.y_offset;
 
     if (g.grid) {
-        canvas.set_pen_style(TPenStyle::dotted);
-        canvas.set_pen_colour(colour_silver);
-        extended h = wmax - wmin;
-        if (log && wmin < wmax - wmin)
-            h = wmin;
-        for_grid_values(grid_step(h, 0.499999L), wmin, wmax, log, [&](extended s, bool decade) {
-            if (decade)
-                canvas.set_pen_colour(colour_yellow);
-            const std::optional<int> c = to_pixel(g.x_scale * (log ? std::log(s) : s) + g.x_offset);
-            if (c)
-                canvas.line(*c, g.area_top, *c, g.area_bottom);
-            if (log)
-                canvas.set_pen_colour(colour_silver);
-        });
-        for_grid_values(grid_step(ymax - ymin, 0.5L), ymin, ymax, false, [&](extended s, bool) {
-            if (const std::optional<int> r = to_pixel(g.y_scale * s + g.y_offset))
-                canvas.line(g.area_left, *r, g.area_right, *r);
-        });
+        // On a logarithmic axis a wide range takes its first step from wmin.
+        const extended h = log && wmin < wmax - wmin ? wmin : wmax - wmin;
+        draw_grid(canvas, f, log, h, wmin, wmax, ymin, ymax);
     }
-
-    frame_area(canvas, g.area_left, g.area_top, g.area_right, g.area_bottom);
-
-    label_right_at(canvas, g.area_left - 2, g.area_top, fmt_real(6, 2, ymax));
-    label_right_at(canvas, g.area_left - 2, g.area_bottom - 12, fmt_real(6, 2, ymin));
-    label_at(canvas, g.area_left + 1, g.area_bottom + 1, fmt_real(8, 3, wmin));
-    label_right_at(canvas, g.area_right - 2, g.area_bottom + 1, fmt_real(8, 3, wmax));
+    draw_frame_and_limits(canvas, f, fmt_real(6, 2, ymax), fmt_real(6, 2, ymin), fmt_real(8, 3, wmin),
+                          fmt_real(8, 3, wmax));
     if (known_kind(g.plot_kind))
-        label_right_at(canvas, g.area_left - 2, (g.area_bottom + g.area_top) / 2 - 6, units[g.plot_kind]);
-    label_at(canvas, (g.area_right + g.area_left) / 2 - 14, g.area_bottom + 1, "rad/s");
+        label_right_at(canvas, f.left - 2, (f.bottom + f.top) / 2 - 6, units[g.plot_kind]);
+    label_at(canvas, (f.right + f.left) / 2 - 14, f.bottom + 1, "rad/s");
 }
 
 void plot_response(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, extended wmin,
@@ -287,30 +264,33 @@ void plot_response(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, ex
         std::rethrow_exception(write_error);
 }
 
-void Grafico1Click(TState& st, TUserInterface& ui, TCanvas& canvas)
+namespace {
+
+void plot_from_params(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, extended ymin, extended ymax)
 {
     if (st.table.computed)
-        plot_response(st, ui, canvas, kind_characteristic, st.params.wmin, st.params.wmax, st.params.kmin,
-                      st.params.kmax);
+        plot_response(st, ui, canvas, kind, st.params.wmin, st.params.wmax, ymin, ymax);
+}
+
+}  // namespace
+
+void Grafico1Click(TState& st, TUserInterface& ui, TCanvas& canvas)
+{
+    plot_from_params(st, ui, canvas, kind_characteristic, st.params.kmin, st.params.kmax);
 }
 
 void Grafico2Click(TState& st, TUserInterface& ui, TCanvas& canvas)
 {
-    if (st.table.computed)
-        plot_response(st, ui, canvas, kind_magnitude, st.params.wmin, st.params.wmax, st.params.tmin,
-                      st.params.tmax);
+    plot_from_params(st, ui, canvas, kind_magnitude, st.params.tmin, st.params.tmax);
 }
 
+// The phase is kind 4 and the group delay kind 3.
 void Grafico3Click(TState& st, TUserInterface& ui, TCanvas& canvas)
 {
-    if (st.table.computed)
-        plot_response(st, ui, canvas, kind_phase, st.params.wmin, st.params.wmax, st.params.fmin,
-                      st.params.fmax);
+    plot_from_params(st, ui, canvas, kind_phase, st.params.fmin, st.params.fmax);
 }
 
 void Grafico4Click(TState& st, TUserInterface& ui, TCanvas& canvas)
 {
-    if (st.table.computed)
-        plot_response(st, ui, canvas, kind_group_delay, st.params.wmin, st.params.wmax, st.params.dmin,
-                      st.params.dmax);
+    plot_from_params(st, ui, canvas, kind_group_delay, st.params.dmin, st.params.dmax);
 }

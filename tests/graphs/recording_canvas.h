@@ -64,7 +64,6 @@ public:
     void set_caption(const std::string& text) override { caption = text; }
     void show_window() override { ++shown; }
 
-    // The figures of one kind, or the dotted lines of the grid.
     std::vector<TFigure> of_kind(TFigure::Kind kind) const
     {
         std::vector<TFigure> found;
@@ -73,20 +72,14 @@ public:
                 found.push_back(f);
         return found;
     }
-    std::vector<TFigure> grid_lines() const
+    // The dotted lines are the grid; the solid ones the curves and the crosses.
+    std::vector<TFigure> grid_lines() const { return lines_of_style(TPenStyle::dotted); }
+    std::vector<TFigure> solid_lines() const { return lines_of_style(TPenStyle::solid); }
+    std::vector<TFigure> lines_of_style(TPenStyle style) const
     {
         std::vector<TFigure> found;
         for (const TFigure& f : of_kind(TFigure::Kind::line))
-            if (f.style == TPenStyle::dotted)
-                found.push_back(f);
-        return found;
-    }
-    // The solid lines, that is the curves' segments and the pole crosses.
-    std::vector<TFigure> solid_lines() const
-    {
-        std::vector<TFigure> found;
-        for (const TFigure& f : of_kind(TFigure::Kind::line))
-            if (f.style == TPenStyle::solid)
+            if (f.style == style)
                 found.push_back(f);
         return found;
     }

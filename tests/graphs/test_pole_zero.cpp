@@ -140,14 +140,15 @@ TEST_F(PoleZeroTest, LimitsAndGrid)
     // Crossed or equal limits turn the grid off before any line; switched on
     // again, its walk does not start.
     for (const bool grid_again : {false, true}) {
-        for (const std::array<extended, 4> limits :
+        for (const std::array<extended, 4>& limits :
              {std::array<extended, 4>{2, -2, -2, 2}, {-2, 2, 1, 1}, {-2, 2, NAN, 2}}) {
             if (grid_again)
                 st.graphs.grid = true;
             plot(limits[0], limits[1], limits[2], limits[3]);
             EXPECT_TRUE(canvas.grid_lines().empty());
-            if (!grid_again)
+            if (!grid_again) {
                 EXPECT_FALSE(st.graphs.grid);
+            }
             for (const TFigure& f : canvas.solid_lines())
                 EXPECT_TRUE(f.x0 >= 54 && f.x1 <= 684 && f.y0 >= -4 && f.y0 <= 404);
         }

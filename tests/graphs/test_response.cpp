@@ -157,7 +157,7 @@ TEST_F(ResponseTest, CharacteristicFunctionOfOrderThree)
     struct Case {
         extended K, y;
     };
-    for (const Case c : {Case{100, 3}, Case{-100, -3}, Case{1, 1}, Case{-1, -1}, Case{0.5L, 0.5L}, Case{10, 2}})
+    for (const Case& c : {Case{100, 3}, Case{-100, -3}, Case{1, 1}, Case{-1, -1}, Case{0.5L, 0.5L}, Case{10, 2}})
         EXPECT_NEAR(compressed_characteristic(c.K), c.y, 1E-18L) << "K = " << double(c.K);
 
     // On −4..4, K = ±100 lands on the rows of ±3.
@@ -177,7 +177,7 @@ TEST_F(ResponseTest, PhaseAndComplexDivision)
     struct Division {
         extended a, b, c, d, re, im;
     };
-    for (const Division q : {Division{1, 2, 3, 4, 11.0L / 25, 2.0L / 25}, Division{1, 2, 0, 2, 1, -0.5L},
+    for (const Division& q : {Division{1, 2, 3, 4, 11.0L / 25, 2.0L / 25}, Division{1, 2, 0, 2, 1, -0.5L},
                              Division{1, 2, 2, 0, 0.5L, 1}, Division{-3, 0, -1, 0, 3, 0}}) {
         const TComplexQuotient r = complex_divide(q.a, q.b, q.c, q.d);
         EXPECT_NEAR(r.re, q.re, 1E-18L);
@@ -325,7 +325,7 @@ TEST_F(ResponseTest, DegenerateLimitsDrawAndReturn)
         extended wmin, wmax, ymin, ymax;
     };
     const extended huge = std::numeric_limits<extended>::max();
-    for (const Case c : {Case{2, 0, -60, 10}, Case{0, 2, 10, -60}, Case{1, 1, -60, 10}, Case{0, 2, 5, 5},
+    for (const Case& c : {Case{2, 0, -60, 10}, Case{0, 2, 10, -60}, Case{1, 1, -60, 10}, Case{0, 2, 5, 5},
                          Case{0, 2, -huge, huge}, Case{0, 2, -INFINITY, 10}, Case{0, 2, 1, std::nextafter(1.0L, 2.0L)},
                          Case{NAN, 2, -60, 10}}) {
         SCOPED_TRACE(std::to_string(double(c.wmin)) + ".." + std::to_string(double(c.wmax)) + ", " +
@@ -340,8 +340,9 @@ TEST_F(ResponseTest, DegenerateLimitsDrawAndReturn)
                 EXPECT_TRUE(segment.x0 >= 57 && segment.x1 <= 680);
             }
         }
-        if (!(c.wmax > c.wmin) && !std::isnan(c.wmin))
+        if (!(c.wmax > c.wmin) && !std::isnan(c.wmin)) {
             EXPECT_FALSE(st.graphs.grid);
+        }
     }
     // Equal frequency limits leave no column with a frequency: no curve.
     st.graphs.grid = true;
@@ -473,7 +474,7 @@ TEST_F(ResponseTest, GraphCommandsNeedAComputedTable)
         extended TParams::*low;
         extended TParams::*high;
     };
-    for (const Case c : {Case{Grafico1Click, 1, &TParams::kmin, &TParams::kmax},
+    for (const Case& c : {Case{Grafico1Click, 1, &TParams::kmin, &TParams::kmax},
                          Case{Grafico2Click, 2, &TParams::tmin, &TParams::tmax},
                          Case{Grafico3Click, 4, &TParams::fmin, &TParams::fmax},
                          Case{Grafico4Click, 3, &TParams::dmin, &TParams::dmax}}) {

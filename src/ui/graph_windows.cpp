@@ -97,8 +97,8 @@ void TPlotForm::show_in_front()
 void TPlotForm::PaintBox1Paint(QPainter& painter)
 {
     // Every repaint draws the plot again from the table, except under a rubber
-    // band, which lives in the image until it is erased.
-    if (!st_.graphs.dragging) {
+    // band, which lives in the image until it is erased, and inside a plot.
+    if (!st_.graphs.dragging && open_canvases_ == 0) {
         try {
             draw_plot();
         } catch (const std::exception& e) {
@@ -109,6 +109,8 @@ void TPlotForm::PaintBox1Paint(QPainter& painter)
                 this, [this, message] { ui_.show_error(message); }, Qt::QueuedConnection);
         }
     }
+    if (image_.size() != PaintBox1->size())
+        painter.fillRect(PaintBox1->rect(), Qt::black);
     painter.drawImage(0, 0, image_);
 }
 

@@ -37,6 +37,10 @@ public:
     QSize paint_box_size() const;
     // The paint box's image, at the paint box's size (cleared when that changed).
     QImage& paint_box_image();
+    // A canvas is drawing on the image: the log's repaints during a command can
+    // come in the middle of a plot, and must not start another one.
+    void canvas_opened() { ++open_canvases_; }
+    void canvas_closed() { --open_canvases_; }
 
     QWidget* PaintBox1;
     QStatusBar* StatusBar1;
@@ -72,6 +76,7 @@ private:
     void FormKeyDown(QKeyEvent* event);
 
     QImage image_;
+    int open_canvases_ = 0;
 };
 
 // The response curves; its caption is set by each plot.

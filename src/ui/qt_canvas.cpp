@@ -13,12 +13,16 @@ QColor qt_colour(TColour c)
 
 }  // namespace
 
-TQtCanvas::TQtCanvas(TPlotForm& form) : form_(form) {}
+TQtCanvas::TQtCanvas(TPlotForm& form) : form_(form)
+{
+    form_.canvas_opened();
+}
 
 TQtCanvas::~TQtCanvas()
 {
     if (painter_.isActive())
         painter_.end();
+    form_.canvas_closed();
 }
 
 bool TQtCanvas::begin()

@@ -31,6 +31,16 @@ private:
 
 namespace {
 
+// No prompt, file dialog or message box is left open.
+QString open_dialogs()
+{
+    QStringList open;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->isWindow() && widget->isVisible() && qobject_cast<QDialog*>(widget) != nullptr)
+            open.append(widget->objectName());
+    return open.join(", ");
+}
+
 QRgb pixel(TPlotForm* window, int x, int y)
 {
     return window->paint_box_image().pixel(x, y) & 0xFFFFFF;
@@ -151,6 +161,7 @@ void TestGraphs::graph_window()
     QCOMPARE(g.curve_number, 1);
     QVERIFY(graph->isVisible());
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join('\n')));
+    QCOMPARE(open_dialogs(), QString());
 }
 
 void TestGraphs::pole_zero_window_and_graph_parameters()
@@ -226,6 +237,7 @@ void TestGraphs::pole_zero_window_and_graph_parameters()
     f.trigger("Parmetrosparagrficos1");
     QVERIFY(!params->CBlog->isChecked());
     params->close();
+    QCOMPARE(open_dialogs(), QString());
 }
 
 QTEST_MAIN(TestGraphs)

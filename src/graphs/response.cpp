@@ -155,8 +155,9 @@ extended row_to_value(const TGraphState& g, extended row)
 void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extended wmax,
                extended ymin, extended ymax)
 {
-    // Equal limits give infinite scales; the samples are then not numbers and
-    // are skipped, leaving the frame and the labels.
+    // Equal limits give infinite scales: equal frequency limits leave no column
+    // with a frequency (no curve is drawn), equal value limits put the samples
+    // on the edges.
     const TPlotFrame f =
         start_plot(canvas, log ? std::log(wmin) : wmin, log ? std::log(wmax) : wmax, ymin, ymax);
     g.area_left = f.left;
@@ -205,14 +206,6 @@ void plot_response(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, ex
     // A failed write ends the curve file; the plot is finished before the error
     // is reported.
     std::exception_ptr write_error;
-    const auto end_curve_file = [&] {
-        try {
-            g.curve_file->close();
-        } catch (const TIoError&) {
-            write_error = std::current_exception();
-        }
-        g.curve_file.reset();
-    };
 
     const int nfil = std::clamp(st.table.nfil, 0, max_filters);
     for (int i = 1; i <= nfil; ++i) {
@@ -255,7 +248,12 @@ void plot_response(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, ex
         g.save_curve = false;
         if (g.curve_file) {
             const std::string name = g.curve_file->path();
-            end_curve_file();
+            try {
+                g.curve_file->close();
+            } catch (const TIoError&) {
+                write_error = std::current_exception();
+            }
+            g.curve_file.reset();
             if (!write_error)
                 ui.log_line("Curva #" + fmt_int(g.curve_number) + " salva em " + name);
         }

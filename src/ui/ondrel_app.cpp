@@ -10,6 +10,8 @@
 #include <exception>
 
 #include "engine/pipeline.h"
+#include "graphs/pole_zero.h"
+#include "graphs/response.h"
 #include "model/text_file.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
@@ -23,6 +25,7 @@
 #include "ui/modal.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
+#include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
 namespace {
@@ -52,10 +55,10 @@ TOndrelApp::TOndrelApp() : spec_window(st, *this)
     Parametros = std::make_unique<TParamsForm>(params_window, st, *this, *this);
     Pergunta = std::make_unique<TQuestionDialog>();
     RealRequerido = std::make_unique<TNumberPrompt>(true);
-    Grafico.reset(make_graph_window());
-    ParametrosGraficos.reset(make_graph_params_window());
+    Grafico = std::make_unique<TGraphForm>(st, *this, *this);
+    ParametrosGraficos = std::make_unique<TGraphParamsForm>(st, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
-    PolosZeros.reset(make_pole_zero_window());
+    PolosZeros = std::make_unique<TPoleZeroForm>(st, *this, *this);
     Instrucoes->place_on(QGuiApplication::primaryScreen());
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
@@ -111,10 +114,16 @@ void TOndrelApp::connect_menu()
     connect_command("Recalcular1", [this] { Recalcular1Click(st, *this); });
     connect_command("Listarsalvar1", [this] { Listarsalvar1Click(st, *this); });
     connect_command("Salvar2", [this] { Salvar2Click(st, *this); });
-    for (const char* name : {"Grafico1", "Grafico2", "Grafico3", "Grafico4"})
-        on(name, [this] { show_window(Grafico.get()); });
-    on("Grafico5", [this] { show_window(PolosZeros.get()); });
-    on("Parmetrosparagrficos1", [this] { show_window(ParametrosGraficos.get()); });
+    connect_command("Grafico1", [this] { plot_in(Grafico.get(), Grafico1Click); });
+    connect_command("Grafico2", [this] { plot_in(Grafico.get(), Grafico2Click); });
+    connect_command("Grafico3", [this] { plot_in(Grafico.get(), Grafico3Click); });
+    connect_command("Grafico4", [this] { plot_in(Grafico.get(), Grafico4Click); });
+    connect_command("Grafico5", [this] { plot_in(PolosZeros.get(), Grafico5Click); });
+    on("Parmetrosparagrficos1", [this] {
+        // Refilled from the parameters at every opening.
+        ParametrosGraficos->params_to_widgets();
+        show_window(ParametrosGraficos.get());
+    });
     on("Parmetrosdoprograma1", [this] { show_window(Parametros.get()); });
     on("Instrues1", [this] {
         show_window(Instrucoes.get());
@@ -159,6 +168,17 @@ void TOndrelApp::show_window(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&))
+{
+    TQtCanvas canvas(*window);
+    command(st, *this, canvas);
+    // A table that is not computed is not plotted, and nothing is shown.
+    if (canvas.window_shown()) {
+        show_window(window);
+        window->PaintBox1->update();
+    }
 }
 
 void TOndrelApp::run_command(const std::function<void()>& command)

@@ -17,10 +17,15 @@
 
 class QWidget;
 class TAboutBox;
+class TCanvas;
+class TGraphForm;
+class TGraphParamsForm;
 class TInstructionsForm;
 class TMainForm;
 class TNumberPrompt;
 class TParamsForm;
+class TPlotForm;
+class TPoleZeroForm;
 class TQuestionDialog;
 class TSpecForm;
 
@@ -47,7 +52,10 @@ public:
     TParamsForm* params_form() const { return Parametros.get(); }
     TQuestionDialog* question() const { return Pergunta.get(); }
     TNumberPrompt* real_prompt() const { return RealRequerido.get(); }
+    TGraphForm* graph_form() const { return Grafico.get(); }
+    TGraphParamsForm* graph_params_form() const { return ParametrosGraficos.get(); }
     TInstructionsForm* instructions() const { return Instrucoes.get(); }
+    TPoleZeroForm* pole_zero_form() const { return PolosZeros.get(); }
 
     void run_command(const std::function<void()>& command) override;
 
@@ -71,6 +79,8 @@ private:
     void Fim1Click();
     void FormCloseRequested();
     void show_window(QWidget* window);
+    // A graph command: plots in the window, which it shows in front.
+    void plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
     void refresh_menu();
@@ -90,10 +100,10 @@ private:
     std::unique_ptr<TParamsForm> Parametros;
     std::unique_ptr<TQuestionDialog> Pergunta;
     std::unique_ptr<TNumberPrompt> RealRequerido;
-    std::unique_ptr<QWidget> Grafico;
-    std::unique_ptr<QWidget> ParametrosGraficos;
+    std::unique_ptr<TGraphForm> Grafico;
+    std::unique_ptr<TGraphParamsForm> ParametrosGraficos;
     std::unique_ptr<TInstructionsForm> Instrucoes;
-    std::unique_ptr<QWidget> PolosZeros;
+    std::unique_ptr<TPoleZeroForm> PolosZeros;
 
     bool activated_once = false;
     bool running = false;      // a command is running

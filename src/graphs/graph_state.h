@@ -1,0 +1,48 @@
+#pragma once
+// The state of the graph window and of the pole-zero window: the ranges and pixel
+// mappings of the last plot of each, the flags switched by their keys, the curve
+// file on its way, and the mouse's zoom rectangle. One instance lives in TState.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/extended.h"
+#include "model/text_file.h"
+
+// The rubber band: (x0, y0) where the left button went down, (x1, y1) the last
+// mouse position.
+struct TZoomRect {
+    std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct TGraphState {
+    // The response plot. kind: 1 normalised characteristic function,
+    // 2 magnitude, 3 group delay, 4 phase.
+    std::int32_t plot_kind = 1;
+    extended plot_wmin = 0.1L, plot_wmax = 10;
+    extended plot_ymin = -4, plot_ymax = 4;
+    bool plot_log = true;
+    std::int32_t area_left = 57, area_top = 0, area_right = 0, area_bottom = 0;
+    // column = x_scale·w + x_offset (x_scale·ln w + x_offset on a logarithmic
+    // axis); row = y_scale·y + y_offset, y_scale negative.
+    extended x_scale = 1, x_offset = 0;
+    extended y_scale = -1, y_offset = 0;
+
+    bool grid = true;  // also read and cleared by the pole-zero plot
+    bool black_white = false;
+    bool save_curve = false;  // the curve file is open: the next plot writes and closes it
+    std::int32_t curve_number = 1;
+    std::unique_ptr<TTextFileWriter> curve_file;
+
+    // The pole-zero plot: column = pz_x_scale·re + pz_x_offset,
+    // row = pz_y_scale·im + pz_y_offset.
+    extended pz_remin = -2, pz_remax = 2, pz_immin = -2, pz_immax = 2;
+    std::int32_t pz_area_left = 57, pz_area_top = 0, pz_area_right = 0, pz_area_bottom = 0;
+    extended pz_x_scale = 1, pz_x_offset = 0;
+    extended pz_y_scale = -1, pz_y_offset = 0;
+
+    // One rubber band serves both windows.
+    TZoomRect zoom_rect;
+    bool dragging = false;
+};

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "graphs/plot_frame.h"
+#include "graphs/pole_zero.h"
+#include "graphs/recording_canvas.h"
+#include "support/scripted_ui.h"
+#include "synthesis/filter_cases.h"
+
+namespace {
+
+struct PoleZeroTest : ::testing::Test {
+    TState st;
+    TScriptedUI ui;
+    TRecordingCanvas canvas;  // 680 × 413: area 57..680 × 0..400
+
+    void plot(extended re_min, extended re_max, extended im_min, extended im_max)
+    {
+        canvas.figures.clear();
+        plot_poles_zeros(st, ui, canvas, re_min, re_max, im_min, im_max);
+    }
+    int column_of(extended re) const
+    {
+        return static_cast<int>(nearest(st.graphs.pz_x_scale * re + st.graphs.pz_x_offset));
+    }
+    int row_of(extended im) const
+    {
+        return static_cast<int>(nearest(st.graphs.pz_y_scale * im + st.graphs.pz_y_offset));
+    }
+};
+
+// A filter with the given poles and transmission zeros; E and P have their degrees.
+TFilter with_roots(std::vector<TComplexValue> poles, std::vector<TComplexValue> zeros)
+{
+    TFilter f;
+    f.E.degree = static_cast<int>(poles.size());
+    f.P.degree = static_cast<int>(zeros.size());
+    for (std::size_t k = 0; k < poles.size(); ++k) {
+        f.pole_re[k + 1] = poles[k].re;
+        f.pole_im[k + 1] = poles[k].im;
+    }
+    for (std::size_t k = 0; k < zeros.size(); ++k) {
+        f.zero_re[k + 1] = zeros[k].re;
+        f.zero_im[k + 1] = zeros[k].im;
+    }
+    return f;
+}
+
+}  // namespace
+
+TEST_F(PoleZeroTest, GridSteps)
+{
+    plot(-2, 0.5L, -2, 2);
+    std::vector<int> columns, rows;
+    for (const TFigure& line : canvas.grid_lines()) {
+        EXPECT_EQ(line.pen, colour_silver);
+        if (line.vertical_line()) {
+            EXPECT_EQ(line.corners(), (std::array{line.x0, 0, line.x0, 400}));
+            columns.push_back(line.x0);
+        } else {
+            EXPECT_EQ(line.corners(), (std::array{57, line.y0, 680, line.y0}));
+            rows.push_back(line.y0);
+        }
+    }
+    EXPECT_EQ(columns, (std::vector{column_of(-2), column_of(-1), column_of(0)}));
+    EXPECT_EQ(rows, (std::vector{row_of(-2), row_of(-1), row_of(0), row_of(1)}));
+    EXPECT_EQ(rows, (std::vector{400, 300, 200, 100}));
+
+    const auto texts = canvas.of_kind(TFigure::Kind::text);
+    ASSERT_EQ(texts.size(), 4u);
+    const std::string expected[] = {"  2.0000", " -2.0000", " -2.0000", "  0.5000"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(texts[i].text, expected[i]);
+    EXPECT_EQ((TPoint{texts[0].x0, texts[0].y0}), (TPoint{55 - 8 * 7, 0}));
+    EXPECT_EQ((TPoint{texts[1].x0, texts[1].y0}), (TPoint{55 - 8 * 7, 388}));
+    EXPECT_EQ((TPoint{texts[2].x0, texts[2].y0}), (TPoint{58, 401}));
+    EXPECT_EQ((TPoint{texts[3].x0, texts[3].y0}), (TPoint{678 - 8 * 7, 401}));
+    EXPECT_EQ(canvas.of_kind(TFigure::Kind::frame).size(), 1u);
+    EXPECT_EQ(canvas.shown, 1);
+}
+
+// Crosses for the poles, circles for the zeros; the second filter in yellow over
+// the first in white; a point beyond the limits on the edge of the area.
+TEST_F(PoleZeroTest, PolesAndZerosOfTwoFilters)
+{
+    st.table.filters[1] = with_roots({{-1, 1}, {-1, -1}}, {{0, 1.5L}, {0, -1.5L}});
+    st.table.filters[2] = with_roots({{-5, 0.5L}}, {});  // P of degree 0: crosses only
+    st.table.nfil = 2;
+    st.graphs.black_white = true;  // not for poles and zeros
+    plot(-2, 2, -2, 2);
+
+    struct Cross {
+        TColour pen;
+        int x, y;
+    };
+    const Cross crosses[] = {{colour_white, column_of(-1), row_of(1)},
+                             {colour_white, column_of(-1), row_of(-1)},
+                             {colour_yellow, 57, row_of(0.5L)}};
+    const auto lines = canvas.solid_lines();
+    ASSERT_EQ(lines.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto [pen, x, y] = crosses[i];
+        EXPECT_EQ(lines[2 * i].pen, pen);
+        EXPECT_EQ(lines[2 * i].corners(), (std::array{x - 3, y - 3, x + 4, y + 4}));
+        EXPECT_EQ(lines[2 * i + 1].corners(), (std::array{x - 3, y + 3, x + 4, y - 4}));
+    }
+    const auto circles = canvas.of_kind(TFigure::Kind::ellipse);
+    ASSERT_EQ(circles.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int x = column_of(0), y = row_of(i == 0 ? 1.5L : -1.5L);
+        EXPECT_EQ(circles[i].pen, colour_white);
+        EXPECT_EQ(circles[i].corners(), (std::array{x - 4, y - 4, x + 4, y + 4}));
+    }
+    // In the order drawn: filter 1's crosses and circles, then filter 2's cross.
+    std::vector<TFigure::Kind> order;
+    for (const TFigure& f : canvas.figures)
+        if (f.kind == TFigure::Kind::ellipse || (f.kind == TFigure::Kind::line && f.style == TPenStyle::solid))
+            order.push_back(f.kind);
+    using K = TFigure::Kind;
+    EXPECT_EQ(order, (std::vector{K::line, K::line, K::line, K::line, K::ellipse, K::ellipse, K::line, K::line}));
+
+    // Held on every edge, and NaN drawn nowhere.
+    EXPECT_EQ(pz_value_to_column(st.graphs, 1E30L), 680);
+    EXPECT_EQ(pz_value_to_column(st.graphs, -INFINITY), 57);
+    EXPECT_EQ(pz_value_to_row(st.graphs, 3), 0);
+    EXPECT_EQ(pz_value_to_row(st.graphs, -3), 400);
+    EXPECT_EQ(pz_value_to_row(st.graphs, NAN), std::nullopt);
+}
+
+TEST_F(PoleZeroTest, LimitsAndGrid)
+{
+    st.table.filters[1] = butterworth(3);
+    st.table.nfil = 1;
+    plot(-2, 1E11L, -2, 2);
+    EXPECT_EQ(ui.log, std::vector<std::string>{"Frequência máxima limitada"});
+    EXPECT_EQ(st.graphs.pz_remax, 1E10L);
+    EXPECT_EQ(canvas.of_kind(TFigure::Kind::text)[3].text, "10000000000.0000");
+
+    // Crossed or equal limits turn the grid off before any line; switched on
+    // again, its walk does not start.
+    for (const bool grid_again : {false, true}) {
+        for (const std::array<extended, 4>& limits :
+             {std::array<extended, 4>{2, -2, -2, 2}, {-2, 2, 1, 1}, {-2, 2, NAN, 2}}) {
+            if (grid_again)
+                st.graphs.grid = true;
+            plot(limits[0], limits[1], limits[2], limits[3]);
+            EXPECT_TRUE(canvas.grid_lines().empty());
+            if (!grid_again) {
+                EXPECT_FALSE(st.graphs.grid);
+            }
+            for (const TFigure& f : canvas.solid_lines())
+                EXPECT_TRUE(f.x0 >= 54 && f.x1 <= 684 && f.y0 >= -4 && f.y0 <= 404);
+        }
+    }
+}
+
+TEST_F(PoleZeroTest, CommandNeedsAComputedTable)
+{
+    st.table.filters[1] = butterworth(3);
+    st.table.nfil = 1;
+    st.params.remin = -3;
+    Grafico5Click(st, ui, canvas);
+    EXPECT_TRUE(canvas.figures.empty());
+    st.table.computed = true;
+    Grafico5Click(st, ui, canvas);
+    EXPECT_EQ(st.graphs.pz_remin, -3);
+    EXPECT_EQ(canvas.of_kind(TFigure::Kind::line).size(), 2u * 3 + 4 + 4);  // crosses, grid
+}

@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include "engine/engine_support.h"
+#include "engine/pipeline.h"
+#include "graphs/plot_frame.h"
+#include "graphs/recording_canvas.h"
+#include "graphs/response.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+#include "synthesis/filter_cases.h"
+
+namespace {
+
+const extended pi = std::numbers::pi_v<extended>;
+
+struct ResponseTest : ::testing::Test {
+    TState st;
+    TScriptedUI ui;
+    TRecordingCanvas canvas;  // 680 × 413: area 57..680 × 0..400
+
+    ResponseTest()
+    {
+        st.params.salvarladder = false;
+        st.params.salvarsem = false;
+    }
+    // Computes the filters given as (n, px, py) with Amax 1 dB and Amin 40 dB.
+    void compute(std::initializer_list<std::array<int, 3>> filters)
+    {
+        int i = 0;
+        for (const auto& [n, px, py] : filters)
+            set_filter(st, ++i, n, px, py);
+        st.table.nfil = i;
+        Calcular1Click(st, ui);
+        ASSERT_TRUE(st.table.computed);
+    }
+    // A table of closed-form filters (no X, Y: not for the characteristic function).
+    void table_of(std::initializer_list<TFilter> filters)
+    {
+        int i = 0;
+        for (const TFilter& f : filters)
+            st.table.filters[++i] = f;
+        st.table.nfil = i;
+        st.table.computed = true;
+    }
+    void plot(int kind, extended wmin, extended wmax, extended ymin, extended ymax)
+    {
+        canvas.figures.clear();
+        plot_response(st, ui, canvas, kind, wmin, wmax, ymin, ymax);
+    }
+    // The column of a frequency and the row of a value in the current plot.
+    int column_of(extended w) const
+    {
+        const TGraphState& g = st.graphs;
+        return static_cast<int>(nearest(g.x_scale * (g.plot_log ? std::log(w) : w) + g.x_offset));
+    }
+    int row_of(extended y) const
+    {
+        return static_cast<int>(nearest(st.graphs.y_scale * y + st.graphs.y_offset));
+    }
+};
+
+std::complex<extended> at_jw(const TPoly& p, extended w)
+{
+    return value_at(p, {0, w});
+}
+
+}  // namespace
+
+// With norm off, the magnitude is −10·log10(1 + (epsilon·alfa·X/Yr)²) of the same
+// w; the phase is the argument of P(jw)/E(jw), and the group delay the
+// derivative of −phase.
+TEST_F(ResponseTest, CurvesAgreeWithTheCharacteristicFunction)
+{
+    st.params.norm = false;
+    compute({{5, 1, 1}, {4, 0, 2}});
+    for (int i = 1; i <= 2; ++i) {
+        const TFilter& f = st.table.filters[i];
+        st.stack.acc_x = f.E;
+        poly_derive(st.stack);
+        const TPoly dE = st.stack.acc_x;
+        for (const extended w : {0.05L, 0.3L, 0.77L, 0.99L, 1.3L, 2.0L, 7.5L}) {
+            SCOPED_TRACE("filter " + std::to_string(i) + ", w = " + std::to_string(double(w)));
+            const extended y = characteristic_value(f, w);
+            const extended K = std::fabs(y) <= 1 ? y : std::copysign(std::pow(10.0L, std::fabs(y) - 1), y);
+            const extended attenuation = 10 * std::log10(1 + f.epsilon * f.epsilon * K * K);
+            EXPECT_NEAR(magnitude_value(f, w), -attenuation, 1E-8L * (1 + attenuation));
+
+            // P/E on the constants' signs as the plot takes it: without them.
+            TPoly P = f.P, E = f.E;
+            P.cte = E.cte = 1;
+            const extended phase = std::arg(at_jw(P, w) / at_jw(E, w)) * 180 / pi;
+            const extended plotted = phase_value(f, w);
+            EXPECT_NEAR(plotted, phase == 180 ? -180 : phase, 1E-12L);
+            EXPECT_GE(plotted, -180);
+            EXPECT_LT(plotted, 180);
+
+            const extended h = 1E-6L;
+            extended difference = phase_value(f, w + h) - phase_value(f, w - h);
+            difference -= 360 * nearest(difference / 360);  // a wrap at ±180
+            const extended derivative = difference / (2 * h) * pi / 180;
+            EXPECT_NEAR(group_delay_value(f.E, dE, w), -derivative, 1E-7L * (1 + std::fabs(derivative)));
+        }
+    }
+}
+
+TEST_F(ResponseTest, ButterworthIsMinusAmaxAtOneRadianPerSecond)
+{
+    compute({{4, 4, 4}, {7, 7, 7}});
+    for (int i = 1; i <= 2; ++i) {
+        const TFilter& f = st.table.filters[i];
+        EXPECT_NEAR(magnitude_value(f, 1), -1, 1E-9L);
+        EXPECT_NEAR(magnitude_value(f, 0), 0, 1E-12L);
+        // −10·log10(1 + epsilon²·w^2n) anywhere.
+        for (const extended w : {0.5L, 1.7L, 3.0L}) {
+            const extended expected = -10 * std::log10(1 + f.epsilon * f.epsilon * std::pow(w, 2 * f.n));
+            EXPECT_NEAR(magnitude_value(f, w), expected, 1E-9L * (1 + std::fabs(expected)));
+        }
+    }
+}
+
+// n = 3, px = py = 1 with the default extremes: alfa·X/Yr swings between −1 and 1
+// in the passband, reaching −1 at its extreme near 0.33299. With X = Y the
+// function is reciprocal, K(1/w) = 1/K(w): it is alfa at the centre 1 rad/s and
+// alfa² at the stopband edge 1/wp.
+TEST_F(ResponseTest, CharacteristicFunctionOfOrderThree)
+{
+    compute({{3, 1, 1}});
+    const TFilter& f = st.table.filters[1];
+    EXPECT_NEAR(characteristic_value(f, 0.33299L), -1, 1E-8L);
+    // The passband edge: where alfa·K comes back to +1 after its extreme.
+    extended low = 0.34L, high = 1;
+    for (int i = 0; i < 100; ++i)
+        (characteristic_value(f, (low + high) / 2) < 1 ? low : high) = (low + high) / 2;
+    const extended wp = low;
+    for (extended w = 0; w <= wp; w += wp / 64)
+        EXPECT_LE(std::fabs(characteristic_value(f, w)), 1 + 1E-12L) << "w = " << double(w);
+    EXPECT_NEAR(characteristic_value(f, 1), 1 + std::log10(f.alfa), 1E-15L);
+    EXPECT_NEAR(characteristic_value(f, 1 / wp), 1 + std::log10(f.alfa * f.alfa), 1E-12L);
+
+    // Above 1 rad/s: alfa·X(w)/(w³·Y(1/w)) from the coefficients, compressed.
+    for (const extended w : {1.2L, 1.9L, 6.0L}) {
+        extended x = 0, yr = 0;
+        for (int k = 0; k <= 3; ++k) {
+            x += f.X.coef[k] * std::pow(w, k);
+            yr += f.Y.coef[k] * std::pow(w, 3 - k);
+        }
+        const extended K = f.alfa * f.X.cte * x / (f.Y.cte * yr);
+        ASSERT_GT(std::fabs(K), 1);
+        EXPECT_NEAR(characteristic_value(f, w), std::copysign(1 + std::log10(std::fabs(K)), K), 1E-12L);
+    }
+
+    struct Case {
+        extended K, y;
+    };
+    for (const Case& c : {Case{100, 3}, Case{-100, -3}, Case{1, 1}, Case{-1, -1}, Case{0.5L, 0.5L}, Case{10, 2}})
+        EXPECT_NEAR(compressed_characteristic(c.K), c.y, 1E-18L) << "K = " << double(c.K);
+
+    // On −4..4, K = ±100 lands on the rows of ±3.
+    plot(kind_characteristic, 0, 2, -4, 4);
+    EXPECT_EQ(value_to_row(st.graphs, compressed_characteristic(100)), 400 - 3 * 400 / 8 - 200);
+    EXPECT_EQ(value_to_row(st.graphs, compressed_characteristic(-100)), 200 + 3 * 400 / 8);
+    // Every segment in the passband lies between the rows of 1 and −1.
+    for (const TFigure& segment : canvas.solid_lines())
+        if (segment.x1 <= column_of(wp)) {
+            EXPECT_GE(segment.y1, row_of(1));
+            EXPECT_LE(segment.y1, row_of(-1));
+        }
+}
+
+TEST_F(ResponseTest, PhaseAndComplexDivision)
+{
+    struct Division {
+        extended a, b, c, d, re, im;
+    };
+    for (const Division& q : {Division{1, 2, 3, 4, 11.0L / 25, 2.0L / 25}, Division{1, 2, 0, 2, 1, -0.5L},
+                             Division{1, 2, 2, 0, 0.5L, 1}, Division{-3, 0, -1, 0, 3, 0}}) {
+        const TComplexQuotient r = complex_divide(q.a, q.b, q.c, q.d);
+        EXPECT_NEAR(r.re, q.re, 1E-18L);
+        EXPECT_NEAR(r.im, q.im, 1E-18L);
+    }
+
+    // P/E = −1: a negative real gives −180, not 180.
+    TFilter f;
+    f.P = real_poly({-1});
+    f.E = real_poly({1});
+    EXPECT_EQ(phase_value(f, 0.5L), -180);
+    f.E = real_poly({1, 1});  // −1/(1 + jw): second quadrant
+    EXPECT_NEAR(phase_value(f, 1), 135, 1E-15L);
+    f.P = real_poly({1});  // 1/(1 + jw)
+    EXPECT_NEAR(phase_value(f, 1), -45, 1E-15L);
+    f.E = real_poly({-1, 1});  // 1/(−1 + jw): third quadrant
+    EXPECT_NEAR(phase_value(f, 1), -135, 1E-15L);
+}
+
+// A transmission zero on a sample floors the power ratio at 1E-20: about −200 dB.
+TEST_F(ResponseTest, MagnitudeFloors)
+{
+    TFilter f;
+    f.P = real_poly({1, 0, 1});  // zeros at ±j
+    f.E = real_poly({1, 2, 1});
+    EXPECT_NEAR(magnitude_value(f, 1), 4.342944818L * std::log(1E-20L), 1E-15L);
+    EXPECT_NEAR(magnitude_value(f, 1), -200, 1E-6L);
+    // E(jw) = 0 has the same floor: the ratio is |P|²·1E20.
+    f.E = real_poly({0});
+    EXPECT_NEAR(magnitude_value(f, 0), 200, 1E-6L);
+}
+
+TEST_F(ResponseTest, GridLines)
+{
+    table_of({butterworth(3)});
+    struct Case {
+        bool log;
+        extended wmin, wmax, ymin, ymax;
+        std::vector<extended> ws, ys;  // the grid's values
+    };
+    const Case cases[] = {
+        {false, 0, 2, -4, 4, {0, 1}, {-4, -3, -2, -1, 0, 1, 2, 3}},
+        {false, 0, 2, -180, 180, {0, 1}, {-100, 0, 100}},
+        {false, 0, 2, -60, 10, {0, 1}, {-60, -50, -40, -30, -20, -10, 0}},
+        {true, 0.1L, 10, 0, 20, {0.2L, 0.3L, 0.4L, 0.5L, 0.6L, 0.7L, 0.8L, 0.9L, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w " + std::to_string(double(c.wmin)) + ".." + std::to_string(double(c.wmax)) + ", y " +
+                     std::to_string(double(c.ymin)) + ".." + std::to_string(double(c.ymax)));
+        st.params.logscale = c.log;
+        st.graphs.grid = true;
+        plot(kind_magnitude, c.wmin, c.wmax, c.ymin, c.ymax);
+        ASSERT_EQ(st.graphs.plot_log, c.log);
+        std::vector<int> columns, rows;
+        for (const TFigure& line : canvas.grid_lines()) {
+            if (line.vertical_line()) {
+                EXPECT_EQ(line.y0, 0);
+                EXPECT_EQ(line.y1, 400);
+                columns.push_back(line.x0);
+                // On a logarithmic axis the decade line is yellow, the others silver.
+                EXPECT_EQ(line.pen, c.log && line.x0 == column_of(1) ? colour_yellow : colour_silver);
+            } else {
+                ASSERT_TRUE(line.horizontal_line());
+                EXPECT_EQ(line.x0, 57);
+                EXPECT_EQ(line.x1, 680);
+                rows.push_back(line.y0);
+            }
+        }
+        std::vector<int> expected_columns, expected_rows;
+        for (const extended w : c.ws)
+            expected_columns.push_back(column_of(w));
+        for (const extended y : c.ys)
+            expected_rows.push_back(row_of(y));
+        EXPECT_EQ(columns, expected_columns);
+        EXPECT_EQ(rows, expected_rows);
+    }
+}
+
+TEST_F(ResponseTest, FrameLabelsAndCaptions)
+{
+    table_of({butterworth(3)});
+    st.params.logscale = false;
+    const char* const captions[] = {"Função característica normalizada", "Módulo", "Atraso de grupo", "Fase"};
+    const char* const units[] = {"(*)", "dB", "seg", "deg"};
+    for (int kind = 1; kind <= 4; ++kind) {
+        plot(kind, 0, 2, -60, 10);
+        EXPECT_EQ(canvas.caption, captions[kind - 1]);
+        const auto fills = canvas.of_kind(TFigure::Kind::fill);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].brush, colour_black);
+        EXPECT_EQ(fills[0].corners(), (std::array{0, 0, 680, 413}));
+        const auto frames = canvas.of_kind(TFigure::Kind::frame);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].pen, colour_white);
+        EXPECT_EQ(frames[0].corners(), (std::array{57, 0, 680, 401}));
+
+        struct Label {
+            int x, y;
+            std::string text;
+        };
+        const std::string unit = units[kind - 1];
+        const std::vector<Label> expected{
+            {55 - 6 * 7, 0, " 10.00"},         {55 - 6 * 7, 388, "-60.00"},
+            {58, 401, "   0.000"},             {678 - 8 * 7, 401, "   2.000"},
+            {55 - 7 * int(unit.size()), 194, unit}, {(680 + 57) / 2 - 14, 401, "rad/s"},
+        };
+        const auto texts = canvas.of_kind(TFigure::Kind::text);
+        ASSERT_EQ(texts.size(), expected.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, expected[i].text);
+            EXPECT_EQ(texts[i].x0, expected[i].x) << expected[i].text;
+            EXPECT_EQ(texts[i].y0, expected[i].y) << expected[i].text;
+            EXPECT_EQ(texts[i].font, colour_yellow);
+            EXPECT_EQ(texts[i].brush, colour_black);
+        }
+    }
+    EXPECT_EQ(canvas.shown, 4);
+}
+
+// wmin = 0 switches the parameter logscale off: this plot and the next are linear.
+TEST_F(ResponseTest, NonPositiveLimitTurnsTheLogarithmicAxisOff)
+{
+    table_of({butterworth(3)});
+    ASSERT_TRUE(st.params.logscale);
+    plot(kind_magnitude, 0, 10, -60, 10);
+    EXPECT_FALSE(st.graphs.plot_log);
+    EXPECT_FALSE(st.params.logscale);
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    EXPECT_FALSE(st.graphs.plot_log);
+    EXPECT_NEAR(st.graphs.x_scale * 5.05L + st.graphs.x_offset, (57 + 680) / 2.0L, 1E-12L);
+
+    plot(kind_magnitude, 1E12L, 1E15L, -60, 10);  // both limits held at 1E10
+    EXPECT_EQ(st.graphs.plot_wmin, 1E10L);
+    EXPECT_EQ(st.graphs.plot_wmax, 1E10L);
+}
+
+// Crossed or equal limits switch the grid off; with the grid switched on again
+// ("G") or limits beyond the reals, nothing hangs and no row is invented.
+TEST_F(ResponseTest, DegenerateLimitsDrawAndReturn)
+{
+    table_of({butterworth(3), butterworth(4)});
+    st.params.logscale = false;
+    struct Case {
+        extended wmin, wmax, ymin, ymax;
+    };
+    const extended huge = std::numeric_limits<extended>::max();
+    for (const Case& c : {Case{2, 0, -60, 10}, Case{0, 2, 10, -60}, Case{1, 1, -60, 10}, Case{0, 2, 5, 5},
+                         Case{0, 2, -huge, huge}, Case{0, 2, -INFINITY, 10}, Case{0, 2, 1, std::nextafter(1.0L, 2.0L)},
+                         Case{NAN, 2, -60, 10}}) {
+        SCOPED_TRACE(std::to_string(double(c.wmin)) + ".." + std::to_string(double(c.wmax)) + ", " +
+                     std::to_string(double(c.ymin)) + ".." + std::to_string(double(c.ymax)));
+        for (const bool grid : {true, false}) {
+            st.graphs.grid = grid;
+            plot(kind_magnitude, c.wmin, c.wmax, c.ymin, c.ymax);
+            EXPECT_EQ(canvas.of_kind(TFigure::Kind::frame).size(), 1u);
+            EXPECT_LE(canvas.grid_lines().size(), 30u);
+            for (const TFigure& segment : canvas.solid_lines()) {
+                EXPECT_TRUE(segment.y0 >= 0 && segment.y0 <= 400 && segment.y1 >= 0 && segment.y1 <= 400);
+                EXPECT_TRUE(segment.x0 >= 57 && segment.x1 <= 680);
+            }
+        }
+        if (!(c.wmax > c.wmin) && !std::isnan(c.wmin)) {
+            EXPECT_FALSE(st.graphs.grid);
+        }
+    }
+    // Equal frequency limits leave no column with a frequency: no curve.
+    st.graphs.grid = true;
+    plot(kind_magnitude, 1, 1, -60, 10);
+    EXPECT_FALSE(st.graphs.grid);
+    EXPECT_TRUE(canvas.solid_lines().empty());
+}
+
+// Filter i takes colour ((i − 1) mod 7) + 1: the ninth is yellow like the second.
+TEST_F(ResponseTest, ColoursOfTheFilters)
+{
+    TFilter filters[9];
+    for (int i = 0; i < 9; ++i)
+        filters[i] = butterworth(2);
+    table_of({filters[0], filters[1], filters[2], filters[3], filters[4], filters[5], filters[6], filters[7],
+              filters[8]});
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    const auto segments = canvas.solid_lines();
+    ASSERT_EQ(segments.size(), 9u * 623);
+    const TColour expected[] = {colour_white, colour_yellow, colour_red, {0, 255, 0}, {0, 255, 255},
+                                {0, 0, 255},  {0, 128, 0},   colour_white, colour_yellow};
+    for (int i = 0; i < 9; ++i)
+        for (int x = 0; x < 623; ++x)
+            ASSERT_EQ(segments[i * 623 + x].pen, expected[i]) << "filter " << i + 1;
+
+    st.graphs.black_white = true;
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    for (const TFigure& segment : canvas.solid_lines())
+        ASSERT_EQ(segment.pen, colour_white);
+}
+
+// Filter 2 of three, paint box 680 wide: one line per column 57..680.
+TEST_F(ResponseTest, CurveFile)
+{
+    table_of({butterworth(2), butterworth(3), butterworth(4)});
+    TTempDir dir;
+    const std::string path = dir.file("curva.txt");
+    st.graphs.curve_number = 2;
+    st.graphs.curve_file = std::make_unique<TTextFileWriter>(path);
+    st.graphs.save_curve = true;
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    EXPECT_FALSE(st.graphs.save_curve);
+    EXPECT_FALSE(st.graphs.curve_file);
+    EXPECT_EQ(ui.log, std::vector<std::string>{"Curva #2 salva em " + path});
+
+    const std::string bytes = read_bytes(path);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 624u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const extended w = column_to_frequency(st.graphs, 57 + extended(i));
+        ASSERT_EQ(lines[i], text_exp(w, 23) + " " + text_exp(magnitude_value(st.table.filters[2], w), 23));
+    }
+    // Butterworth of order 3: −10·log10(1 + w⁶) dB, from 0.1 to 10 rad/s.
+    EXPECT_EQ(lines.front().substr(0, 23), " 1.00000000000000E-0001");
+    EXPECT_EQ(lines.back().substr(0, 23), " 1.00000000000000E+0001");
+    for (const std::string& line : {lines.front(), lines[300], lines.back()}) {
+        const extended w = std::stold(line.substr(0, 23));
+        const extended dB = std::stold(line.substr(24));
+        EXPECT_NEAR(dB, -10 * std::log10(1 + std::pow(w, 6)), 1E-9L * (1E-6L + std::fabs(dB))) << line;
+    }
+    EXPECT_EQ(canvas.solid_lines().size(), 3u * 623);  // the curves are drawn all the same
+
+    // Curve number 0 matches no filter: the file is closed empty, and logged.
+    st.graphs.curve_number = 0;
+    st.graphs.curve_file = std::make_unique<TTextFileWriter>(path);
+    st.graphs.save_curve = true;
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    EXPECT_EQ(read_bytes(path), "");
+    EXPECT_EQ(ui.log.back(), "Curva #0 salva em " + path);
+    EXPECT_FALSE(st.graphs.save_curve);
+}
+
+// A full disk: the plot is finished, then the error reaches the command boundary.
+TEST_F(ResponseTest, CurveFileWriteErrorAfterTheDrawing)
+{
+    table_of({butterworth(2)});
+    st.graphs.curve_number = 1;
+    st.graphs.curve_file = std::make_unique<TTextFileWriter>("/dev/full");
+    st.graphs.save_curve = true;
+    EXPECT_THROW(plot(kind_phase, 0.1L, 10, -180, 180), TIoError);
+    EXPECT_EQ(canvas.solid_lines().size(), 623u);
+    EXPECT_FALSE(st.graphs.save_curve);
+    EXPECT_FALSE(st.graphs.curve_file);
+    EXPECT_TRUE(ui.log.empty());
+    EXPECT_NO_THROW(plot(kind_phase, 0.1L, 10, -180, 180));  // the next repaint writes nothing
+}
+
+// The group delay's derivative goes through the polynomial stack, whose top is
+// left as it was: a repaint may come while a computation waits for an answer.
+TEST_F(ResponseTest, GroupDelayLeavesTheStackAsItWas)
+{
+    table_of({butterworth(3), chebyshev(5, 0.5L)});
+    st.stack.acc_x = real_poly({1, 2, 3}, 4);
+    st.stack.acc_y = real_poly({5});
+    plot(kind_group_delay, 0.1L, 10, 0, 20);
+    EXPECT_EQ(st.stack.acc_x.degree, 2);
+    EXPECT_EQ(st.stack.acc_x.coef[2], 3);
+    EXPECT_EQ(st.stack.acc_x.cte, 4);
+    EXPECT_EQ(st.stack.acc_y.coef[0], 5);
+    // Butterworth of order 3, E = 1 + 2s + 2s² + s³: the delay at 0 is E′(0)/E(0) = 2 s.
+    const TFilter& f = st.table.filters[1];
+    TPoly dE = f.E;
+    st.stack.acc_x = dE;
+    poly_derive(st.stack);
+    EXPECT_NEAR(group_delay_value(f.E, st.stack.acc_x, 0), 2, 1E-15L);
+}
+
+TEST_F(ResponseTest, GraphCommandsNeedAComputedTable)
+{
+    table_of({butterworth(3)});
+    st.table.computed = false;
+    Grafico1Click(st, ui, canvas);
+    Grafico2Click(st, ui, canvas);
+    Grafico3Click(st, ui, canvas);
+    Grafico4Click(st, ui, canvas);
+    EXPECT_TRUE(canvas.figures.empty());
+    EXPECT_EQ(canvas.shown, 0);
+
+    st.table.computed = true;
+    struct Case {
+        void (*command)(TState&, TUserInterface&, TCanvas&);
+        int kind;
+        extended TParams::*low;
+        extended TParams::*high;
+    };
+    for (const Case& c : {Case{Grafico1Click, 1, &TParams::kmin, &TParams::kmax},
+                         Case{Grafico2Click, 2, &TParams::tmin, &TParams::tmax},
+                         Case{Grafico3Click, 4, &TParams::fmin, &TParams::fmax},
+                         Case{Grafico4Click, 3, &TParams::dmin, &TParams::dmax}}) {
+        c.command(st, ui, canvas);
+        EXPECT_EQ(st.graphs.plot_kind, c.kind);
+        EXPECT_EQ(st.graphs.plot_wmin, st.params.wmin);
+        EXPECT_EQ(st.graphs.plot_wmax, st.params.wmax);
+        EXPECT_EQ(st.graphs.plot_ymin, st.params.*c.low);
+        EXPECT_EQ(st.graphs.plot_ymax, st.params.*c.high);
+    }
+}

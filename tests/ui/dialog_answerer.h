@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -68,6 +70,11 @@ public:
                 dialog->reject();
                 return;
             }
+            // A row selected at the dialog's last showing would win over the typed name:
+            // a person typing deselects it, a text set without the focus does not.
+            for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                if (view->selectionModel() != nullptr)
+                    view->selectionModel()->clearSelection();
             // As typed: selectFile() leaves the name field alone while it has the focus.
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
             static_cast<QDialog*>(dialog)->accept();

@@ -86,4 +86,18 @@ import -window "$main" "$out/computation.png"
 # Both windows side by side, without the empty screen around them.
 import -window root "$work/screen.png"
 convert "$work/screen.png" -trim +repage "$out/session.png"
+# "Gráfico dos módulos", the ninth entry, and "Gráfico de polos e zeros", the twelfth.
+xdotool mousemove --window "$main" 30 12 click 1
+sleep 0.3
+xdotool key Down Down Down Down Down Down Down Down Down Return
+graph=$(window_id '^Módulo$')
+sleep 0.5
+import -window "$graph" "$out/magnitude.png"
+xdotool windowmove --sync "$graph" 4 520
+xdotool mousemove --window "$main" 30 12 click 1
+sleep 0.3
+xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Return
+poles=$(window_id '^Pólos e Zeros$')
+sleep 0.5
+import -window "$poles" "$out/poles-zeros.png"
 echo "Screenshots written to $out"

@@ -155,23 +155,23 @@ void BM_Table40PxPyEqualN(benchmark::State& state)
 {
     time_table(state, initialised_table(40, false));
 }
-void BM_Table100Orders3To12(benchmark::State& state)
+// 100 Cauer filters, orders 3..12 repeated.
+std::vector<TSpec> orders_3_to_12()
 {
     std::vector<TSpec> specs;
     for (int i = 0; i < 100; ++i) {
         const int n = 3 + i % 10;
         specs.push_back({n, n % 2, n % 2 ? 1 : 2, 1, 40});
     }
-    time_table(state, specs);
+    return specs;
+}
+void BM_Table100Orders3To12(benchmark::State& state)
+{
+    time_table(state, orders_3_to_12());
 }
 void BM_Table100Recomputed(benchmark::State& state)
 {
-    std::vector<TSpec> specs;
-    for (int i = 0; i < 100; ++i) {
-        const int n = 3 + i % 10;
-        specs.push_back({n, n % 2, n % 2 ? 1 : 2, 1, 40});
-    }
-    time_recomputation(state, specs);
+    time_recomputation(state, orders_3_to_12());
 }
 
 // Highest order up to which every order of a family computes without a question

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/poly.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 struct TZ {
     extended re = 0;

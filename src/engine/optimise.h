@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/state.h"
 #include "model/user_interface.h"

@@ -115,8 +115,8 @@ void Calcular1Click(TState& st, TUserInterface& ui)
         compute_filter(st, ui, i, f);
         if (st.interrupted) {
             // A partly optimised X and Y would start the next computation off the optimum.
-            f.X = initial_char_poly(st.stack, f.n, f.px);
-            f.Y = initial_char_poly(st.stack, f.n, f.py);
+            f.X = initial_char_poly(f.n, f.px);
+            f.Y = initial_char_poly(f.n, f.py);
         }
     }
     table.computed = !st.interrupted;

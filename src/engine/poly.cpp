@@ -146,8 +146,9 @@ void poly_monic(TPoly& p, extended toln)
     p.coef[p.degree] = 1;
 }
 
-TPoly initial_char_poly(TPolyStack& s, int n, int p)
+TPoly initial_char_poly(int n, int p)
 {
+    TPolyStack s;
     int b = n - p;
     if (n % 2 != 0)
         b = n - p + 1;

@@ -1,21 +1,11 @@
 #pragma once
-// Polynomials in 80-bit extended precision and the four-level polynomial stack.
-// coef[i] is the coefficient of degree i; the value is cte · Σ coef[i]·x^i.
+// The four-level polynomial stack and the operations on polynomials.
 
 #include <array>
 #include <cstdint>
 
-#include "model/extended.h"
-
-// The highest degree any polynomial may reach, intermediate products included:
-// the optimisation's derivative numerator reaches degree 2n − 1 = 79 at order 40.
-inline constexpr int max_poly_degree = 80;
-
-struct TPoly {
-    std::int32_t degree = 0;
-    extended cte = 1;
-    std::array<extended, max_poly_degree + 1> coef{};
-};
+#include "numeric/extended.h"
+#include "numeric/poly.h"
 
 // acc_x is the top level (the working register), acc_t the bottom.
 struct TPolyStack {
@@ -45,7 +35,7 @@ void poly_clean(TPoly& p, extended toln);
 void poly_monic(TPoly& p, extended toln);
 
 // x^(n−b)·T_b(x) with b = n − p (n even) or n − p + 1 (n odd): degree n, p zeros at 0.
-TPoly initial_char_poly(TPolyStack& s, int n, int p);
+TPoly initial_char_poly(int n, int p);
 
 // Bubble sort of roots 1..count: ascending real part, or descending imaginary part.
 // Equal keys keep their order.

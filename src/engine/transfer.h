@@ -3,7 +3,7 @@
 // K(s) = F(s)/P(s) with K(jw) = epsilon·alfa·X(w)/Yr(w), and E(s) from the
 // Feldtkeller relation E(s)E(−s) = F(s)F(−s) + P(s)P(−s).
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/state.h"
 #include "model/user_interface.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/text_file.h"
 
 // The rubber band: (x0, y0) where the left button went down, (x1, y1) the last

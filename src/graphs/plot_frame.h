@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphs/canvas.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 // v rounded to the nearest integer, ties to even.
 extended nearest(extended v);

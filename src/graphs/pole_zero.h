@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "graphs/canvas.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphs/canvas.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/state.h"
 #include "model/user_interface.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/poly.h"
-#include "model/extended.h"
+#include "numeric/poly.h"
+#include "numeric/extended.h"
 
 inline constexpr int max_order = 40;
 inline constexpr int max_extremes = 20;

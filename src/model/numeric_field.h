@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 // Optional leading blanks, optional sign, decimal digits (hexadecimal after "$"
 // or "0x"); nothing may follow. False when the text is not such an integer.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 struct TParams {
     bool norm = true;

@@ -6,7 +6,7 @@
 
 #include "engine/poly.h"
 #include "graphs/graph_state.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/params.h"
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 struct TIoError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 std::string text_fixed(extended x, int w, int d);
 std::string text_exp(extended x, int w);

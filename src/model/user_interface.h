@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 // Entries of the save dialog's filter list, 1-based as the dialog counts them.
 enum class TSaveFilter : int {

@@ -46,7 +46,7 @@ void check_bounds(const TTextFileReader& in, int i, int n, const char* zeros_nam
                        " fora dos limites (0 a " + fmt_int(n) + ")");
 }
 
-void read_filter(TTextFileReader& in, TPolyStack& stack, int i, TFilter& f)
+void read_filter(TTextFileReader& in, int i, TFilter& f)
 {
     f.n = in.read_int();
     f.Amax = in.read_real();
@@ -61,8 +61,8 @@ void read_filter(TTextFileReader& in, TPolyStack& stack, int i, TFilter& f)
     for (int k = 1; k <= extreme_count(f.n, f.py); ++k)
         f.fy[k] = in.read_real();
     compute_epsilon_alfa(f);
-    f.X = initial_char_poly(stack, f.n, f.px);
-    f.Y = initial_char_poly(stack, f.n, f.py);
+    f.X = initial_char_poly(f.n, f.px);
+    f.Y = initial_char_poly(f.n, f.py);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void read_specifications(TState& st, TUserInterface& ui, const std::string& path
     table.nfil = 0;
     for (int i = 1; i <= N; ++i) {
         TFilter f = table.filters[i];
-        read_filter(in, st.stack, i, f);
+        read_filter(in, i, f);
         table.filters[i] = f;
         table.nfil = i;
     }

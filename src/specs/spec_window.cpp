@@ -176,10 +176,10 @@ void TSpecWindow::BterminarClick()
         ui.log_line("Filtro #" + fmt_int(i) + ": Ordem = " + fmt_int(f.n) + ", px = " + fmt_int(f.px) +
                     ", py = " + fmt_int(f.py) + ", Epsilon = " + fmt_real(p.cm, p.dc, f.epsilon) +
                     ", Alfa = " + fmt_real(p.cm, p.dc, f.alfa));
-        f.X = initial_char_poly(st.stack, f.n, f.px);
+        f.X = initial_char_poly(f.n, f.px);
         init_extremes(f.n, f.px, f.fx);
         list_extremes(ui, p, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
-        f.Y = initial_char_poly(st.stack, f.n, f.py);
+        f.Y = initial_char_poly(f.n, f.py);
         init_extremes(f.n, f.py, f.fy);
         list_extremes(ui, p, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
     }

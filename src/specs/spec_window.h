@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 

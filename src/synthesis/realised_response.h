@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/poly.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/filter.h"
 
 using TComplex = std::complex<extended>;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graphs/interaction.h"
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/params.h"
 
 class QCheckBox;

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <cstdint>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 enum class tipo_campo { real_field, int_field, text_field };
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 #include "model/params.h"
 
 class QButtonGroup;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 class QLabel;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/extended.h"
+#include "numeric/extended.h"
 
 class QCheckBox;
 class QPushButton;

@@ -25,8 +25,8 @@ inline TFilter& set_filter(TState& st, int i, int n, int px, int py, extended Am
     f.Amax = Amax;
     f.Amin = Amin;
     compute_epsilon_alfa(f);
-    f.X = initial_char_poly(st.stack, n, px);
-    f.Y = initial_char_poly(st.stack, n, py);
+    f.X = initial_char_poly(n, px);
+    f.Y = initial_char_poly(n, py);
     init_extremes(n, px, f.fx);
     init_extremes(n, py, f.fy);
     init_extreme_freqs(n, px, f.wx);

@@ -80,8 +80,8 @@ TEST_F(PipelineTest, InterruptionInTheSecondFilterOfThree)
     EXPECT_EQ(f1.E.degree, 3);
     EXPECT_LT(f1.pole_re[1], 0);
     for (int i = 0; i <= 5; ++i) {
-        EXPECT_EQ(f2.X.coef[i], initial_char_poly(st.stack, 5, 1).coef[i]) << i;
-        EXPECT_EQ(f2.Y.coef[i], initial_char_poly(st.stack, 5, 1).coef[i]) << i;
+        EXPECT_EQ(f2.X.coef[i], initial_char_poly(5, 1).coef[i]) << i;
+        EXPECT_EQ(f2.Y.coef[i], initial_char_poly(5, 1).coef[i]) << i;
     }
     EXPECT_EQ(f3.pole_re[1], 42);
     EXPECT_EQ(f3.X.coef, X3.coef);
@@ -128,7 +128,7 @@ TEST_F(PipelineTest, InterruptedRecomputeKeepsItsPolynomials)
     EXPECT_TRUE(st.interrupted);
     EXPECT_TRUE(st.table.computed);
     EXPECT_EQ(ui.log.back(), "Problemas de convergência na otimização");
-    EXPECT_NE(st.table.filters[1].X.coef, initial_char_poly(st.stack, 5, 1).coef);
+    EXPECT_NE(st.table.filters[1].X.coef, initial_char_poly(5, 1).coef);
     EXPECT_NEAR(st.table.filters[1].X.coef[5], X.coef[5], 1e-9);
 }
 

@@ -43,12 +43,12 @@ TEST(Poly, InitialCharacteristicPolynomials)
     };
     TPolyStack s;
     for (const auto& c : cases) {
-        const TPoly p = initial_char_poly(s, c.n, c.p);
+        const TPoly p = initial_char_poly(c.n, c.p);
         EXPECT_EQ(coefs_of(p), c.coefs) << "n=" << c.n << " p=" << c.p;
         EXPECT_EQ(p.cte, 1);
     }
     // Order 40 with no zero at the origin: T_40 fits and its value at 1 is 1.
-    const TPoly t40 = initial_char_poly(s, 40, 0);
+    const TPoly t40 = initial_char_poly(40, 0);
     EXPECT_EQ(t40.degree, 40);
     EXPECT_EQ(poly_value(t40, 1), 1);
 }
@@ -117,7 +117,7 @@ TEST(Poly, StackArithmetic)
 TEST(Poly, StorageHoldsTheDerivativeNumeratorOfOrder40)
 {
     TPolyStack s;
-    s.acc_y = initial_char_poly(s, 40, 0);
+    s.acc_y = initial_char_poly(40, 0);
     s.acc_x = s.acc_y;
     poly_derive(s);
     poly_mul_pop(s);  // degree 79

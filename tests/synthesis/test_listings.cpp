@@ -45,7 +45,7 @@ struct ListingsTest : ::testing::Test {
         TFilter& f = st.table.filters[1];
         f = from_polys(3, real_poly({0, 0.75L, 0, 1}), real_poly({4, 0, 1}));
         f.px = 1, f.py = 1, f.Amax = 0.5L, f.Amin = 20;
-        f.X = initial_char_poly(st.stack, 3, 1);
+        f.X = initial_char_poly(3, 1);
         f.Y = f.X;
         ladder_synthesis(st, ui, f);
         lattice_synthesis(st, ui, f);

@@ -1,0 +1,23 @@
+#pragma once
+// A polynomial of any real type R: a degree, a multiplicative constant and the
+// coefficients in ascending powers. coef[i] is the coefficient of degree i; the
+// value is cte · Σ coef[i]·x^i. Entries above degree have no meaning.
+
+#include <array>
+#include <cstdint>
+
+#include "numeric/extended.h"
+
+// The highest degree any polynomial may reach, intermediate products included:
+// the optimisation's derivative numerator reaches degree 2n − 1 = 79 at order 40.
+inline constexpr int max_poly_degree = 80;
+
+template <class R>
+struct TPolyOf {
+    std::int32_t degree = 0;
+    R cte = 1;
+    std::array<R, max_poly_degree + 1> coef{};
+};
+
+// The polynomials a filter stores.
+using TPoly = TPolyOf<extended>;

@@ -443,6 +443,10 @@ void optimise_filter(TState& st, TUserInterface& ui, TFilter& filter)
             ui.ask_real("Tolerância para otimização", st.params.tolo);
             counter = 0;
         }
+        if (ui.keep_alive()) {
+            st.interrupted = true;
+            return;
+        }
         st.converged = true;
         optimise_step(st, ui, filter.X, filter.Y, filter.fx, filter.wx, filter.n, filter.px,
                       filter.alfa);

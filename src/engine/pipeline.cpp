@@ -109,9 +109,12 @@ void Calcular1Click(TState& st, TUserInterface& ui)
     }
     st.interrupted = false;
     for (int i = 1; i <= table.nfil; ++i) {
+        if (!st.interrupted && ui.keep_alive())
+            st.interrupted = true;  // stopped by the user between two filters
         if (st.interrupted)
             continue;
         TFilter& f = table.filters[i];
+        ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(table.nfil));
         compute_filter(st, ui, i, f);
         if (st.interrupted) {
             // A partly optimised X and Y would start the next computation off the optimum.

@@ -42,6 +42,14 @@ public:
     virtual std::optional<std::string> choose_save_file(TSaveFilter filter) = 0;
     virtual void show_error(const std::string& message) = 0;
 
+    // A long computation calls this where its state is consistent (each exchange
+    // cycle, between filters), so that a front end may repaint and take input
+    // there. True when the user asked to stop: the computation then stops as if
+    // "Sim" had been answered to "Interromper?".
+    virtual bool keep_alive() { return false; }
+    // What the computation is working on, for a status line ("Filtro 3 de 40").
+    virtual void show_progress(const std::string& text) { (void)text; }
+
     // Ends the program: never returns.
     [[noreturn]] void end_program() { throw TEndProgram{}; }
 

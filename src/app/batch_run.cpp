@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/batch_ui.h"
-#include "engine/pipeline.h"
+#include "table/compute.h"
 #include "model/numeric_field.h"
 #include "model/state.h"
 #include "model/text_file.h"

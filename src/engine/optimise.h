@@ -1,33 +1,42 @@
 #pragma once
 // Exchange optimisation of the characteristic polynomials X(w) and Y(w) of one
-// filter: alfa·X(w)/Yr(w) takes the values fx at its passband extremes, alfa·Y(w)/Xr(w)
-// the values fy at its stopband extremes, and X(1) = Y(1) = 1.
+// filter: alfa·X(w)/Yr(w) takes the values fx at its passband extremes,
+// alfa·Y(w)/Xr(w) the values fy at its stopband extremes, and X(1) = Y(1) = 1.
+// Generic in the real type R (instantiated for extended and wide).
 
-#include <array>
+#include <vector>
 
-#include "numeric/extended.h"
-#include "model/filter.h"
-#include "model/state.h"
-#include "model/user_interface.h"
+#include "engine/computation.h"
 
-// Free coefficients of one step: (n − p) div 2 + 1, at most 21 at order 40.
+// Free coefficients of one polynomial: (n − p) div 2 + 1, at most 21 at order 40.
 inline constexpr int max_system = max_extremes + 1;
 
-// Augmented matrix A[1..m][1..m+1]; row and column 0 are unused.
-using TSystem = std::array<std::array<extended, max_system + 2>, max_system + 1>;
+// An augmented matrix A[1..m][1..m+1]; row and column 0 are unused.
+template <class R>
+using TSystemOf = std::vector<std::vector<R>>;
 
-// Cycles of a step on X and a step on Y until no extreme frequency moves by more
-// than tolo. Returns with st.interrupted set when the user stops or a system is singular.
-void optimise_filter(TState& st, TUserInterface& ui, TFilter& filter);
+template <class R>
+TSystemOf<R> make_system(int m);
+
+// Cycles until no extreme frequency moves by more than tolo: X, Y, wx and wy of
+// the filter are updated. Returns with c.interrupted set when the user stops, a
+// system is singular, or (in an automatic pass) the width is not enough.
+template <class R>
+void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter);
 
 // One exchange step on P (X or Y) against the other polynomial Q: finds the
-// extremes of P/Qr, stores their frequencies in freqs and solves for the new P.
-// On interruption P is left as it was.
-void optimise_step(TState& st, TUserInterface& ui, TPoly& P, const TPoly& Q, const TExtremes& vals,
-                   TExtremes& freqs, int n, int p, extended alfa);
+// extremes of P/Qr, stores their frequencies in freqs and solves for the new P
+// alone. On interruption P is left as it was.
+template <class R>
+void optimise_step(TComputation<R>& c, TPolyOf<R>& P, const TPolyOf<R>& Q,
+                   const TExtremesOf<R>& vals, TExtremesOf<R>& freqs, int n, int p, const R& alfa);
 
-// All roots of acc_x into st.roots[1..degree] by Bairstow's method; acc_x is not changed.
-void extreme_roots(TState& st, TUserInterface& ui);
+// All roots of acc_x into c.roots[1..degree] by Bairstow's method; acc_x is not changed.
+template <class R>
+void extreme_roots(TComputation<R>& c);
 
-// Gauss-Jordan elimination with partial pivoting; the solution is left in column m+1.
-void solve_system(TState& st, TUserInterface& ui, TSystem& A, int m);
+// Gauss-Jordan elimination with partial pivoting; the solution is left in column
+// m+1. A pivot below tolp times the largest entry of its row (as the row was
+// given) makes the system singular.
+template <class R>
+void solve_system(TComputation<R>& c, TSystemOf<R>& A, int m);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "numeric/wide.h"
+
 namespace {
 
 // Every operation that raises a degree checks the storage first: a write past
@@ -19,22 +21,25 @@ void check_degree(int degree)
 
 }  // namespace
 
-void poly_push(TPolyStack& s)
+template <class R>
+void poly_push(TPolyStack<R>& s)
 {
     s.acc_t = s.acc_z;
     s.acc_z = s.acc_y;
     s.acc_y = s.acc_x;
 }
 
-void poly_drop(TPolyStack& s)
+template <class R>
+void poly_drop(TPolyStack<R>& s)
 {
     s.acc_y = s.acc_z;
     s.acc_z = s.acc_t;
 }
 
-void poly_mul_x(TPolyStack& s)
+template <class R>
+void poly_mul_x(TPolyStack<R>& s)
 {
-    TPoly& p = s.acc_x;
+    TPolyOf<R>& p = s.acc_x;
     check_degree(p.degree + 1);
     for (int i = p.degree; i >= 0; --i)
         p.coef[i + 1] = p.coef[i];
@@ -42,19 +47,21 @@ void poly_mul_x(TPolyStack& s)
     ++p.degree;
 }
 
-void poly_scale(TPolyStack& s, extended k)
+template <class R>
+void poly_scale(TPolyStack<R>& s, const R& k)
 {
     s.acc_x.cte *= k;
 }
 
-void poly_add_pop(TPolyStack& s)
+template <class R>
+void poly_add_pop(TPolyStack<R>& s)
 {
-    TPoly& x = s.acc_x;
-    const TPoly& y = s.acc_y;
+    TPolyOf<R>& x = s.acc_x;
+    const TPolyOf<R>& y = s.acc_y;
     const int degree = std::max(x.degree, y.degree);
     for (int i = 0; i <= degree; ++i) {
-        const extended xi = i <= x.degree ? x.coef[i] : 0;
-        const extended yi = i <= y.degree ? y.coef[i] : 0;
+        const R xi = i <= x.degree ? x.coef[i] : R(0);
+        const R yi = i <= y.degree ? y.coef[i] : R(0);
         x.coef[i] = x.cte * xi + y.cte * yi;
     }
     x.degree = degree;
@@ -62,43 +69,47 @@ void poly_add_pop(TPolyStack& s)
     poly_drop(s);
 }
 
-void poly_sub_pop(TPolyStack& s)
+template <class R>
+void poly_sub_pop(TPolyStack<R>& s)
 {
     s.acc_x.cte = -s.acc_x.cte;
     poly_add_pop(s);
 }
 
-void poly_mul_pop(TPolyStack& s)
+template <class R>
+void poly_mul_pop(TPolyStack<R>& s)
 {
-    const TPoly& x = s.acc_x;
-    const TPoly& y = s.acc_y;
-    TPoly product;
+    const TPolyOf<R>& x = s.acc_x;
+    const TPolyOf<R>& y = s.acc_y;
+    TPolyOf<R> product;
     product.degree = x.degree + y.degree;
     check_degree(product.degree);
     product.cte = x.cte * y.cte;
     for (int i = 0; i <= x.degree; ++i)
         for (int j = 0; j <= y.degree; ++j)
             product.coef[i + j] += x.coef[i] * y.coef[j];
-    s.acc_x = product;
+    s.acc_x = std::move(product);
     poly_drop(s);
 }
 
-void poly_derive(TPolyStack& s)
+template <class R>
+void poly_derive(TPolyStack<R>& s)
 {
-    TPoly& p = s.acc_x;
+    TPolyOf<R>& p = s.acc_x;
     if (p.degree <= 0) {
         p.degree = 0;
         p.coef[0] = 0;
         return;
     }
     for (int i = 1; i <= p.degree; ++i)
-        p.coef[i - 1] = static_cast<extended>(i) * p.coef[i];
+        p.coef[i - 1] = R(i) * p.coef[i];
     --p.degree;
 }
 
-void chebyshev(TPolyStack& s, int k)
+template <class R>
+void chebyshev(TPolyStack<R>& s, int k)
 {
-    s.acc_x = TPoly{};
+    s.acc_x = TPolyOf<R>{};
     s.acc_x.coef[0] = 1;
     if (k <= 0)
         return;
@@ -106,7 +117,7 @@ void chebyshev(TPolyStack& s, int k)
     poly_mul_x(s);  // T_1 = x over T_0 = 1
     for (int j = 1; j < k; ++j) {
         poly_push(s);  // acc_y = T_j, acc_z = T_{j−1}
-        poly_scale(s, 2);
+        poly_scale(s, R(2));
         poly_mul_x(s);  // 2x·T_j, the 2 kept in cte
         poly_push(s);
         s.acc_x = s.acc_t;  // T_{j−1}
@@ -114,7 +125,8 @@ void chebyshev(TPolyStack& s, int k)
     }
 }
 
-void poly_reverse(TPoly& p)
+template <class R>
+void poly_reverse(TPolyOf<R>& p)
 {
     if (p.degree < 0)
         return;
@@ -122,33 +134,39 @@ void poly_reverse(TPoly& p)
         std::swap(p.coef[i], p.coef[p.degree - i]);
 }
 
-void poly_clean(TPoly& p, extended toln)
+template <class R>
+void poly_clean(TPolyOf<R>& p, const R& toln)
 {
-    extended big = 0;
+    using std::fabs;
+    R big(0);
     for (int i = 0; i <= p.degree; ++i)
-        big = std::max(big, std::fabs(p.coef[i]));
+        if (fabs(p.coef[i]) > big)
+            big = fabs(p.coef[i]);
+    const R floor = toln * big;
     for (int i = 0; i <= p.degree; ++i)
-        if (std::fabs(p.coef[i]) < toln * big)
+        if (fabs(p.coef[i]) < floor)
             p.coef[i] = 0;
     while (p.degree >= 0 && p.coef[p.degree] == 0)
         --p.degree;
 }
 
-void poly_monic(TPoly& p, extended toln)
+template <class R>
+void poly_monic(TPolyOf<R>& p, const R& toln)
 {
     poly_clean(p, toln);
     if (p.degree < 0 || p.coef[p.degree] == 1)
         return;
-    const extended c = p.coef[p.degree];
+    const R c = p.coef[p.degree];
     p.cte *= c;
     for (int i = 0; i <= p.degree; ++i)
         p.coef[i] /= c;
     p.coef[p.degree] = 1;
 }
 
-TPoly initial_char_poly(int n, int p)
+template <class R>
+TPolyOf<R> initial_char_poly_of(int n, int p)
 {
-    TPolyStack s;
+    TPolyStack<R> s;
     int b = n - p;
     if (n % 2 != 0)
         b = n - p + 1;
@@ -158,7 +176,8 @@ TPoly initial_char_poly(int n, int p)
     return s.acc_x;
 }
 
-void sort_roots(TRoots& r, int count, bool by_real)
+template <class R>
+void sort_roots(TRootsOf<R>& r, int count, bool by_real)
 {
     count = std::min(count, max_poly_degree);
     bool swapped = true;
@@ -176,23 +195,21 @@ void sort_roots(TRoots& r, int count, bool by_real)
     }
 }
 
-extended poly_value(const TPoly& p, extended x)
-{
-    extended v = 0;
-    for (int i = p.degree; i >= 0; --i)
-        v = v * x + p.coef[i];
-    return v;
-}
+#define ONDREL_INSTANTIATE_POLY(R)                                   \
+    template void poly_push(TPolyStack<R>&);                         \
+    template void poly_drop(TPolyStack<R>&);                         \
+    template void poly_mul_x(TPolyStack<R>&);                        \
+    template void poly_scale(TPolyStack<R>&, const R&);              \
+    template void poly_add_pop(TPolyStack<R>&);                      \
+    template void poly_sub_pop(TPolyStack<R>&);                      \
+    template void poly_mul_pop(TPolyStack<R>&);                      \
+    template void poly_derive(TPolyStack<R>&);                       \
+    template void chebyshev(TPolyStack<R>&, int);                    \
+    template void poly_reverse(TPolyOf<R>&);                         \
+    template void poly_clean(TPolyOf<R>&, const R&);                 \
+    template void poly_monic(TPolyOf<R>&, const R&);                 \
+    template TPolyOf<R> initial_char_poly_of<R>(int, int);           \
+    template void sort_roots(TRootsOf<R>&, int, bool);
 
-void poly_derivatives(const TPoly& p, extended x, extended& f, extended& f1, extended& f2)
-{
-    f = p.degree >= 0 ? p.coef[p.degree] : 0;
-    f1 = 0;
-    f2 = 0;
-    for (int i = p.degree - 1; i >= 0; --i) {
-        f2 = f2 * x + f1;
-        f1 = f1 * x + f;
-        f = f * x + p.coef[i];
-    }
-    f2 = 2 * f2;
-}
+ONDREL_INSTANTIATE_POLY(extended)
+ONDREL_INSTANTIATE_POLY(wide)

@@ -1,14 +1,15 @@
 #include "engine/roots.h"
 
-#include <array>
 #include <cmath>
-#include <limits>
 
 #include "model/text_forms.h"
+#include "numeric/complex.h"
+#include "numeric/horner.h"
+#include "numeric/polish.h"
+#include "numeric/real.h"
+#include "numeric/wide.h"
 
 namespace {
-
-using TCoefs = std::array<extended, max_poly_degree + 1>;
 
 // Starts tried before the user is asked. From a point on a symmetry line of the
 // roots (u⁸ + c from −1.1 + j·1.1) Newton's iteration never leaves that line, and
@@ -22,32 +23,28 @@ constexpr int stuck_window = 10;
 constexpr int attempt_bound = 500;
 // Once the user has been asked, the question comes back after this many further steps.
 constexpr int dialogue_period = 50;
-// |P(z)| below this many roundings of its Horner evaluation is zero to the precision
-// of the arithmetic: no smaller step can be trusted.
-constexpr extended rounding_margin = 8;
 
-constexpr extended golden_angle = 2.39996322972865332L;
-
+template <class R>
 class TNewtonRoots {
 public:
-    TNewtonRoots(TState& st, TUserInterface& ui, bool use_told)
-        : st(st), ui(ui), roots(st.roots), deg(st.stack.acc_x.degree)
+    using Z = TComplexOf<R>;
+
+    TNewtonRoots(TComputation<R>& c, bool use_told) : c(c), roots(c.roots)
     {
-        const TParams& par = st.params;
-        for (int i = 0; i <= deg; ++i) {
-            a_re[i] = st.stack.acc_x.coef[i];
-            a_im[i] = 0;
-        }
-        z_re = par.xr0;
-        z_im = par.xi0;
-        tol_root = par.tolr;
-        tol_mag = par.tolm;
-        tol_deriv = use_told ? par.told : par.tolm;
+        const TPolyOf<R>& x = c.stack.acc_x;
+        a.degree = x.degree;
+        for (int i = 0; i <= x.degree; ++i)
+            a.coef[i] = Z(x.coef[i]);
+        z = Z(R(c.params.xr0), R(c.params.xi0));
+        tol_root = c.tol.tolr;
+        tol_mag = c.tol.tolm;
+        tol_deriv = use_told ? c.tol.told : c.tol.tolm;
     }
 
     void run();
 
 private:
+    int& deg() { return a.degree; }
     void drop_zero_leading_coefficients();
     void take_roots_at_origin();
     void solve_linear();
@@ -60,51 +57,53 @@ private:
     void stuck();
     void restart();
     void dialogue();
-    void store_root(extended re, extended im);
+    void store_root(const Z& root);
     void reset_attempt();
 
-    TState& st;
-    TUserInterface& ui;
-    TRoots& roots;
+    TComputation<R>& c;
+    TRootsOf<R>& roots;
 
-    TCoefs a_re{}, a_im{};
-    TCoefs saved_re{}, saved_im{};
-    int deg;
+    TPolyOf<Z> a;      // the working polynomial, complex after a complex deflation
+    TPolyOf<Z> saved;  // the polynomial of a multiple root, before its derivatives
     int mult = 0;
-    extended z_re, z_im;
-    extended tol_root, tol_mag, tol_deriv;
+    Z z;
+    R tol_root, tol_mag, tol_deriv;
     int iter = 0;
     bool done = false;
 
-    // The last evaluation: P(z), P′(z), their magnitudes and the rounding level of P(z).
-    extended p_re = 0, p_im = 0, d_re = 0, d_im = 0;
-    extended pmag = 0, dmag = 0, rounding = 0;
-    extended step = 0;
+    // The last evaluation: P(z), P′(z), their magnitudes, whether P(z) is at the
+    // rounding level of its evaluation, and the last Newton step.
+    Z p, d;
+    R pmag = R(0), dmag = R(0);
+    bool at_rounding = false;
+    R step = R(0);
 
     // Progress of the current attempt.
     bool user_driven = false;  // the restarts are spent and the user has been asked
     int restarts = 0;
     int attempt_steps = 0;
     int since_best = 0;
-    extended best = std::numeric_limits<extended>::infinity();
+    R best = R(0);
+    bool have_best = false;
 };
 
-void TNewtonRoots::run()
+template <class R>
+void TNewtonRoots<R>::run()
 {
     // The blank after "há" is a no-break space.
     const char* const no_roots = "* Não há\u00A0raízes a calcular";
-    if (deg < 1) {
-        ui.log_line(no_roots);
+    if (deg() < 1) {
+        c.ui.log_line(no_roots);
         return;
     }
     drop_zero_leading_coefficients();
-    if (deg < 1) {
-        ui.log_line(no_roots);
+    if (deg() < 1) {
+        c.ui.log_line(no_roots);
         return;
     }
     take_roots_at_origin();
-    while (!done) {
-        if (deg <= 1) {
+    while (!done && !c.interrupted) {
+        if (deg() <= 1) {
             solve_linear();
             return;
         }
@@ -118,18 +117,19 @@ void TNewtonRoots::run()
             replace_by_derivative();
             continue;
         }
+        using std::isfinite;
         // Zero derivative away from a root, or an overflow: Newton cannot step from here.
-        if (dmag == 0 || !std::isfinite(pmag) || !std::isfinite(dmag)) {
+        if (dmag == 0 || !isfinite(pmag) || !isfinite(dmag)) {
             stuck();
             continue;
         }
-        const bool at_rounding_level = pmag <= rounding;
+        const bool was_at_rounding = at_rounding;
         newton_step();
-        if (!std::isfinite(step)) {
+        if (!isfinite(step)) {
             stuck();
             continue;
         }
-        if (step < tol_root || at_rounding_level) {
+        if (step < tol_root || was_at_rounding) {
             accept_root();
             continue;
         }
@@ -139,126 +139,99 @@ void TNewtonRoots::run()
 
 // A zero leading coefficient would make the last root a division by zero: the
 // polynomial is of lower degree and its missing roots lie at infinity.
-void TNewtonRoots::drop_zero_leading_coefficients()
+template <class R>
+void TNewtonRoots<R>::drop_zero_leading_coefficients()
 {
-    const int declared = deg;
-    while (deg >= 1 && a_re[deg] == 0)
-        --deg;
-    if (deg == declared)
+    const int declared = deg();
+    while (deg() >= 1 && a.coef[deg()] == Z(0))
+        --deg();
+    if (deg() == declared)
         return;
-    ui.log_line("* Coeficiente de maior grau nulo: grau reduzido a " + fmt_int(deg));
-    for (int i = deg + 1; i <= declared; ++i) {
+    c.ui.log_line("* Coeficiente de maior grau nulo: grau reduzido a " + fmt_int(deg()));
+    for (int i = deg() + 1; i <= declared; ++i) {
         roots.root_re[i] = 0;
         roots.root_im[i] = 0;
     }
 }
 
-void TNewtonRoots::take_roots_at_origin()
+template <class R>
+void TNewtonRoots<R>::take_roots_at_origin()
 {
-    while (deg > 1 && a_re[0] == 0) {
-        roots.root_re[deg] = 0;
-        roots.root_im[deg] = 0;
-        ui.log_line(fmt_int(deg));
-        --deg;
-        for (int i = 0; i <= deg; ++i)
-            a_re[i] = a_re[i + 1];
+    while (deg() > 1 && a.coef[0] == Z(0)) {
+        roots.root_re[deg()] = 0;
+        roots.root_im[deg()] = 0;
+        c.ui.log_line(fmt_int(deg()));
+        --deg();
+        for (int i = 0; i <= deg(); ++i)
+            a.coef[i] = a.coef[i + 1];
     }
 }
 
 // z := −a[0]/a[1], the last root (or the multiple root on its (deg−1)-th derivative).
-void TNewtonRoots::solve_linear()
+template <class R>
+void TNewtonRoots<R>::solve_linear()
 {
-    const extended den = -(a_re[1] * a_re[1] + a_im[1] * a_im[1]);
-    z_re = (a_re[0] * a_re[1] + a_im[0] * a_im[1]) / den;
-    z_im = (a_im[0] * a_re[1] - a_re[0] * a_im[1]) / den;
+    z = -(a.coef[0] / a.coef[1]);
     done = true;
     iter = 0;
-    store_root(z_re, z_im);
+    store_root(z);
 }
 
-// Horner's rule for P(z) and P′(z), with the bound Σ|a_k|·|z|^k that scales the
-// rounding error of P(z) (Higham, Accuracy and Stability, §5.1).
-void TNewtonRoots::evaluate()
+// Horner's rule for P(z) and P′(z), and whether P(z) is down to the rounding of
+// its own evaluation (Higham, Accuracy and Stability, §5.1).
+template <class R>
+void TNewtonRoots<R>::evaluate()
 {
-    p_re = a_re[deg];
-    p_im = a_im[deg];
-    d_re = p_re;
-    d_im = p_im;
-    const extended z_abs = std::fabs(z_re) + std::fabs(z_im);
-    extended size = std::fabs(p_re) + std::fabs(p_im);
-    for (int k = deg - 1; k >= 0; --k) {
-        const extended t_re = p_re * z_re - p_im * z_im + a_re[k];
-        const extended t_im = p_re * z_im + p_im * z_re + a_im[k];
-        p_re = t_re;
-        p_im = t_im;
-        size = size * z_abs + std::fabs(a_re[k]) + std::fabs(a_im[k]);
-        if (k > 0) {
-            const extended s_re = d_re * z_re - d_im * z_im + p_re;
-            const extended s_im = d_re * z_im + d_im * z_re + p_im;
-            d_re = s_re;
-            d_im = s_im;
-        }
-    }
-    dmag = std::fabs(d_re) + std::fabs(d_im);
-    pmag = std::fabs(p_re) + std::fabs(p_im);
-    // An overflowed bound says nothing: no value is then taken as rounding.
-    rounding = std::isfinite(size) ? rounding_margin * deg * std::numeric_limits<extended>::epsilon() * size : 0;
+    horner(a, z, p, d);
+    pmag = taxicab(p);
+    dmag = taxicab(d);
+    at_rounding = at_rounding_level(pmag, horner_bound(a, taxicab(z)), deg());
 }
 
-// δ := p/d; with both parts of d non-zero the quotients are formed without the
-// squares, which overflow for large derivatives.
-void TNewtonRoots::newton_step()
+template <class R>
+void TNewtonRoots<R>::newton_step()
 {
-    extended delta_re, delta_im;
-    if (d_re == 0 || d_im == 0) {
-        const extended q = d_re * d_re + d_im * d_im;
-        delta_re = (d_im * p_im + d_re * p_re) / q;
-        delta_im = (d_re * p_im - d_im * p_re) / q;
-    } else {
-        const extended q = d_im / d_re + d_re / d_im;
-        delta_re = (p_im / d_re + p_re / d_im) / q;
-        delta_im = (p_im / d_im - p_re / d_re) / q;
-    }
-    step = std::fabs(delta_re) + std::fabs(delta_im);
-    if (!std::isfinite(step))
+    const Z delta = p / d;
+    step = taxicab(delta);
+    using std::isfinite;
+    if (!isfinite(step))
         return;  // z stays where it was
-    z_re -= delta_re;
-    z_im -= delta_im;
+    z = z - delta;
 }
 
 // P and P′ vanish together: a multiple root. Newton goes on with P′/deg from the same z.
-void TNewtonRoots::replace_by_derivative()
+template <class R>
+void TNewtonRoots<R>::replace_by_derivative()
 {
-    if (mult == 0) {
-        saved_re = a_re;
-        saved_im = a_im;
-    }
-    for (int i = 1; i <= deg; ++i) {
-        a_re[i - 1] = a_re[i] * i / deg;
-        a_im[i - 1] = a_im[i] * i / deg;
-    }
-    --deg;
+    if (mult == 0)
+        saved = a;
+    const R degree(deg());
+    for (int i = 1; i <= deg(); ++i)
+        a.coef[i - 1] = a.coef[i] * (R(i) / degree);
+    --deg();
     ++mult;
-    ui.log_line("+");
+    c.ui.log_line("+");
 }
 
-void TNewtonRoots::accept_root()
+template <class R>
+void TNewtonRoots<R>::accept_root()
 {
-    store_root(z_re, z_im);
+    using std::fabs;
+    store_root(z);
     if (mult > 0) {
-        a_re = saved_re;
-        a_im = saved_im;
-        deg += mult;
+        const int reduced = deg();
+        a = saved;
+        deg() = reduced + mult;
     }
     for (int r = 0; r <= mult; ++r)
         deflate();
     // Next start: the conjugate, the likely next root of a real polynomial.
-    if (std::fabs(z_im) <= 0.01L)
-        z_im = 0.1L;
+    if (fabs(z.im) <= R(1) / 100)
+        z.im = R(1) / 10;
     else
-        z_im = -z_im;
+        z.im = -z.im;
     if (mult > 0)
-        z_re -= 0.01L;
+        z.re -= R(1) / 100;
     mult = 0;
     iter = 0;
     restarts = 0;
@@ -267,34 +240,32 @@ void TNewtonRoots::accept_root()
 }
 
 // Division by (x − z), from the top: the forward deflation.
-void TNewtonRoots::deflate()
+template <class R>
+void TNewtonRoots<R>::deflate()
 {
-    for (int k = deg - 1; k >= 1; --k) {
-        const extended t_re = a_re[k] + z_re * a_re[k + 1] - z_im * a_im[k + 1];
-        const extended t_im = a_im[k] + z_re * a_im[k + 1] + z_im * a_re[k + 1];
-        a_re[k] = t_re;
-        a_im[k] = t_im;
-    }
-    --deg;
-    for (int i = 0; i <= deg; ++i) {
-        a_re[i] = a_re[i + 1];
-        a_im[i] = a_im[i + 1];
-    }
+    for (int k = deg() - 1; k >= 1; --k)
+        a.coef[k] = a.coef[k] + z * a.coef[k + 1];
+    --deg();
+    for (int i = 0; i <= deg(); ++i)
+        a.coef[i] = a.coef[i + 1];
 }
 
 // The root at indices deg+mult down to deg.
-void TNewtonRoots::store_root(extended re, extended im)
+template <class R>
+void TNewtonRoots<R>::store_root(const Z& root)
 {
-    for (int i = deg + mult; i >= deg; --i) {
-        roots.root_re[i] = re;
-        roots.root_im[i] = im;
+    for (int i = deg() + mult; i >= deg(); --i) {
+        roots.root_re[i] = root.re;
+        roots.root_im[i] = root.im;
     }
 }
 
-void TNewtonRoots::note_progress()
+template <class R>
+void TNewtonRoots<R>::note_progress()
 {
-    if (pmag < best / 2) {
+    if (!have_best || pmag < best / 2) {
         best = pmag;
+        have_best = true;
         since_best = 0;
     } else {
         ++since_best;
@@ -311,7 +282,8 @@ void TNewtonRoots::note_progress()
     }
 }
 
-void TNewtonRoots::stuck()
+template <class R>
+void TNewtonRoots<R>::stuck()
 {
     if (!user_driven && restarts < automatic_restarts) {
         ++restarts;
@@ -323,56 +295,67 @@ void TNewtonRoots::stuck()
 
 // Back to the polynomial of the current root, from a new start: on a circle of
 // the roots' geometric mean radius, at an angle that is no symmetry of the roots.
-void TNewtonRoots::restart()
+template <class R>
+void TNewtonRoots<R>::restart()
 {
+    using std::atan2;
+    using std::hypot;
+    using std::isfinite;
+    using std::pow;
     if (mult > 0) {
-        a_re = saved_re;
-        a_im = saved_im;
-        deg += mult;
+        const int reduced = deg();
+        a = saved;
+        deg() = reduced + mult;
         mult = 0;
     }
-    const extended a0 = std::hypot(a_re[0], a_im[0]);
-    const extended an = std::hypot(a_re[deg], a_im[deg]);
-    extended R = std::pow(a0 / an, 1.0L / deg);
-    if (!std::isfinite(R) || R == 0)
-        R = std::hypot(st.params.xr0, st.params.xi0);
-    R *= 1 + 0.1L * restarts;
-    const extended angle = std::atan2(st.params.xi0, st.params.xr0) + golden_angle * restarts;
-    z_re = R * std::cos(angle);
-    z_im = R * std::sin(angle);
+    const R xr0(c.params.xr0);
+    const R xi0(c.params.xi0);
+    R radius = pow(magnitude(a.coef[0]) / magnitude(a.coef[deg()]), R(1) / deg());
+    if (!isfinite(radius) || radius == 0)
+        radius = hypot(xr0, xi0);
+    radius *= 1 + R(restarts) / 10;
+    z = golden_start(radius, R(atan2(xi0, xr0)), restarts);
     reset_attempt();
 }
 
-void TNewtonRoots::dialogue()
+template <class R>
+void TNewtonRoots<R>::dialogue()
 {
-    ui.log_line("* Problemas de convergência em cálculo de raízes");
+    if (c.widen("raízes sem convergência"))
+        return;
+    c.ui.log_line("* Problemas de convergência em cálculo de raízes");
     if (mult > 0)
-        ui.log_line("* Raiz de multiplicidade " + fmt_int(mult + 1));
-    ui.log_line("  Erro atual: " + fmt_real(10, -1, step));
-    ui.log_line("  Magnitude:  " + fmt_real(10, -1, pmag));
-    ui.log_line("  Derivada:   " + fmt_real(10, -1, dmag));
-    if (ui.ask_yes_no("Interromper (e terminar o programa)?"))
-        ui.end_program();
-    ui.ask_real("Tolerância p/raízes", tol_root);
-    ui.ask_real("Tolerância p/magnitudes", tol_mag);
-    ui.ask_real("Tolerância p/derivadas", tol_deriv);
-    ui.ask_real("Aproximação real", z_re);
-    ui.ask_real("Aproximação imag", z_im);
+        c.ui.log_line("* Raiz de multiplicidade " + fmt_int(mult + 1));
+    c.ui.log_line("  Erro atual: " + fmt_real(10, -1, to_extended(step)));
+    c.ui.log_line("  Magnitude:  " + fmt_real(10, -1, to_extended(pmag)));
+    c.ui.log_line("  Derivada:   " + fmt_real(10, -1, to_extended(dmag)));
+    if (c.ui.ask_yes_no("Interromper (e terminar o programa)?"))
+        c.ui.end_program();
+    ask_real_at_width(c.ui, "Tolerância p/raízes", tol_root);
+    ask_real_at_width(c.ui, "Tolerância p/magnitudes", tol_mag);
+    ask_real_at_width(c.ui, "Tolerância p/derivadas", tol_deriv);
+    ask_real_at_width(c.ui, "Aproximação real", z.re);
+    ask_real_at_width(c.ui, "Aproximação imag", z.im);
     user_driven = true;
     iter = 0;
     reset_attempt();
 }
 
-void TNewtonRoots::reset_attempt()
+template <class R>
+void TNewtonRoots<R>::reset_attempt()
 {
     attempt_steps = 0;
     since_best = 0;
-    best = std::numeric_limits<extended>::infinity();
+    have_best = false;
 }
 
 }  // namespace
 
-void find_roots(TState& st, TUserInterface& ui, bool use_told)
+template <class R>
+void find_roots(TComputation<R>& c, bool use_told)
 {
-    TNewtonRoots(st, ui, use_told).run();
+    TNewtonRoots<R>(c, use_told).run();
 }
+
+template void find_roots(TComputation<extended>&, bool);
+template void find_roots(TComputation<wide>&, bool);

@@ -2,11 +2,12 @@
 // Roots of a real polynomial by Newton's method in complex arithmetic, with
 // deflation and detection of multiple roots.
 
-#include "model/state.h"
-#include "model/user_interface.h"
+#include "engine/computation.h"
 
-// All roots of st.stack.acc_x (unchanged) into st.roots[1..degree]; a root of
-// multiplicity r takes r consecutive indices. use_told selects the parameter told
-// (else tolm) as the derivative's tolerance for a multiple root. When no start
-// converges the user is asked; "Sim" to ending the program throws TEndProgram.
-void find_roots(TState& st, TUserInterface& ui, bool use_told);
+// All roots of c.stack.acc_x (unchanged) into c.roots[1..degree]; a root of
+// multiplicity r takes r consecutive indices. use_told selects told (else tolm)
+// as the derivative's tolerance for a multiple root. When no start converges the
+// width is widened (automatic pass) or the user is asked; "Sim" to ending the
+// program throws TEndProgram.
+template <class R>
+void find_roots(TComputation<R>& c, bool use_told);

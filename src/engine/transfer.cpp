@@ -1,36 +1,69 @@
 #include "engine/transfer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <limits>
-#include <numbers>
+#include <vector>
 
-#include "engine/complex_ext.h"
-#include "engine/poly.h"
 #include "engine/roots.h"
 #include "model/text_forms.h"
+#include "numeric/complex.h"
+#include "numeric/horner.h"
+#include "numeric/polish.h"
+#include "numeric/real.h"
+#include "numeric/wide.h"
 
 namespace {
 
 // Newton steps allowed for the passband edge; it converges in a handful from w = 1.
 constexpr int band_edge_iterations = 100;
 
-constexpr extended golden_angle = 2.39996322972865332L;
+// Newton's method on D(w) = alfa·X(w) − Yr(w) from w = 1, at most
+// band_edge_iterations steps; false when it found no edge. The iteration also
+// stops when D(w) is at the rounding level of its own evaluation: for high
+// orders the cancellation in D leaves a step noise above tolr.
+template <class R>
+bool band_edge(TComputation<R>& c, const TPolyOf<R>& D, R& w)
+{
+    using std::fabs;
+    using std::isfinite;
+    R delta(0);
+    for (int iteration = 1; iteration <= band_edge_iterations; ++iteration) {
+        R f, g;
+        horner(D, w, f, g);
+        if (g == 0 || !isfinite(f) || !isfinite(g))
+            break;
+        const R size = horner_bound(D, R(fabs(w)));
+        delta = f / g;
+        w = w - delta;
+        if (!(w > 0) || !isfinite(w))
+            break;
+        if (fabs(delta) < c.tol.tolr || at_rounding_level(R(fabs(f)), size, D.degree))
+            return true;
+    }
+    if (c.widen("borda da faixa passante não encontrada"))
+        return false;
+    c.ui.log_line("* Problemas de convergência na normalização; K(jw)/e não normalizado");
+    c.ui.log_line("  Erro atual: " + fmt_real(10, -1, to_extended(R(fabs(delta)))));
+    return false;
+}
 
 }  // namespace
 
-void derive_f_and_p(TState& st, TUserInterface& ui, TFilter& filter)
+template <class R>
+void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter)
 {
-    TPolyStack& s = st.stack;
-    const extended toln = st.params.toln;
+    TPolyStack<R>& s = c.stack;
+    const R& toln = c.tol.toln;
     s.acc_x = filter.X;
     s.acc_y = filter.Y;
     poly_scale(s, filter.alfa);  // alfa·X
     poly_reverse(s.acc_y);
     poly_clean(s.acc_y, toln);  // Yr(w), degree n − py
-    if (st.params.norm)
-        normalise_band_edge(st, ui);
+    if (c.params.norm) {
+        normalise_band_edge(c);
+        if (c.interrupted)
+            return;
+    }
     poly_monic(s.acc_x, toln);
     poly_monic(s.acc_y, toln);
     // The whole scale of K = epsilon·alfa·X/Yr goes to the denominator's constant.
@@ -40,74 +73,43 @@ void derive_f_and_p(TState& st, TUserInterface& ui, TFilter& filter)
     poly_w_to_s(s.acc_y);
     filter.P = s.acc_y;
     filter.F = s.acc_x;
-    ui.log_line("- F(s) e P(s) calculados");
-    if (st.params.fnegativo)
+    c.ui.log_line("- F(s) e P(s) calculados");
+    if (c.params.fnegativo)
         filter.F.cte = -filter.F.cte;
 }
 
-namespace {
-
-// Newton's method on D(w) = alfa·X(w) − Yr(w) from w = 1, at most
-// band_edge_iterations steps; false when it found no edge. The iteration also stops
-// when D(w) is at the rounding level of its own evaluation: for high orders the
-// cancellation in D leaves a step noise above tolr.
-bool band_edge(TState& st, TUserInterface& ui, const TPoly& D, extended& w)
+template <class R>
+void normalise_band_edge(TComputation<R>& c)
 {
-    const extended eps = std::numeric_limits<extended>::epsilon();
-    extended delta = 0;
-    for (int iteration = 1; iteration <= band_edge_iterations; ++iteration) {
-        extended f = 0, g = 0, size = 0;
-        for (int i = D.degree; i >= 0; --i) {
-            f = f * w + D.coef[i];
-            size = size * std::fabs(w) + std::fabs(D.coef[i]);
-        }
-        for (int i = D.degree; i >= 1; --i)
-            g = g * w + i * D.coef[i];
-        if (g == 0 || !std::isfinite(f) || !std::isfinite(g))
-            break;
-        delta = f / g;
-        w = w - delta;
-        if (!(w > 0) || !std::isfinite(w))
-            break;
-        if (std::fabs(delta) < st.params.tolr ||
-            (std::isfinite(size) && std::fabs(f) <= 8 * D.degree * eps * size))
-            return true;
-    }
-    ui.log_line("* Problemas de convergência na normalização; K(jw)/e não normalizado");
-    ui.log_line("  Erro atual: " + fmt_real(10, -1, std::fabs(delta)));
-    return false;
-}
-
-}  // namespace
-
-void normalise_band_edge(TState& st, TUserInterface& ui)
-{
-    TPolyStack& s = st.stack;
+    TPolyStack<R>& s = c.stack;
     // acc_x := alfa·X − Yr over acc_y = alfa·X, acc_z = Yr.
     s.acc_t = s.acc_y;
     s.acc_z = s.acc_x;
     s.acc_x = s.acc_y;
     s.acc_y = s.acc_z;
     poly_sub_pop(s);
-    extended wp = 1;
-    const bool found = band_edge(st, ui, s.acc_x, wp);
+    R wp(1);
+    const bool found = band_edge(c, s.acc_x, wp);
     s.acc_x = s.acc_y;
     s.acc_y = s.acc_z;
     if (!found)
         return;  // K is left centred at 1 rad/s
     // K(jw) → K(j·w·wp): coefficient i of a polynomial of degree d divided by wp^(d−i).
-    TPoly& x = s.acc_x;
-    TPoly& y = s.acc_y;
+    using std::pow;
+    TPolyOf<R>& x = s.acc_x;
+    TPolyOf<R>& y = s.acc_y;
     for (int i = 0; i < x.degree; ++i)
-        x.coef[i] = x.coef[i] / power(wp, x.degree - i);
+        x.coef[i] = x.coef[i] / pow(wp, R(x.degree - i));
     for (int i = 0; i < y.degree; ++i)
-        y.coef[i] = y.coef[i] / power(wp, y.degree - i);
-    y.cte = y.cte / power(wp, x.degree - y.degree);
-    ui.log_line("- K(jw)/e normalizado");
+        y.coef[i] = y.coef[i] / pow(wp, R(y.degree - i));
+    y.cte = y.cte / pow(wp, R(x.degree - y.degree));
+    c.ui.log_line("- K(jw)/e normalizado");
 }
 
-void poly_w_to_s(TPoly& P)
+template <class R>
+void poly_w_to_s(TPolyOf<R>& P)
 {
+    using std::fabs;
     // w = s/j: the powers 1 and 2 (mod 4) change sign.
     for (int i = 0; i <= P.degree; ++i)
         if (i % 4 == 1 || i % 4 == 2)
@@ -115,12 +117,13 @@ void poly_w_to_s(TPoly& P)
     if (P.degree >= 0 && P.coef[P.degree] < 0)
         for (int i = 0; i <= P.degree; ++i)
             P.coef[i] = -P.coef[i];
-    P.cte = std::fabs(P.cte);
+    P.cte = fabs(P.cte);
 }
 
-void poly_mirror_product(TPolyStack& s, const TPoly& P)
+template <class R>
+void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P)
 {
-    TPoly& x = s.acc_x;
+    TPolyOf<R>& x = s.acc_x;
     x.degree = P.degree;
     x.cte = P.cte * P.cte;
     for (int i = 0; i <= x.degree; ++i)
@@ -128,164 +131,216 @@ void poly_mirror_product(TPolyStack& s, const TPoly& P)
     // The odd powers of s cancel in P(s)·P(−s): only i + j even is summed.
     for (int i = 0; i <= P.degree; ++i)
         for (int j = i % 2; j <= P.degree; j += 2) {
-            const extended sign = i % 2 == 0 ? 1 : -1;
-            x.coef[(i + j) / 2] += P.coef[i] * P.coef[j] * sign;
+            const R product = P.coef[i] * P.coef[j];
+            if (i % 2 == 0)
+                x.coef[(i + j) / 2] += product;
+            else
+                x.coef[(i + j) / 2] -= product;
         }
 }
 
 namespace {
 
+// The poles must come out right to this, relative, by the estimate of their
+// rounding below: more digits are needed otherwise.
+constexpr long double pole_accuracy = 1E-11L;
+
 // H(u) = F.cte²·F(s)F(−s) + P.cte²·P(s)P(−s) with s = √u, which is E(s)E(−s) in
-// u = s², and H′(u), evaluated from F and P themselves (either root s will do: H is
-// even in s).
-void feldtkeller(const TPoly& F, const TPoly& P, TZ u, TZ& h, TZ& h1)
+// u = s², its derivative H′(u), and the scale of the rounding of H, all from F
+// and P themselves (either root s will do: H is even in s).
+template <class R>
+struct TFeldtkeller {
+    TComplexOf<R> h, h1;
+    R rounding;
+};
+
+template <class R>
+TFeldtkeller<R> feldtkeller(const TPolyOf<R>& F, const TPolyOf<R>& P, const TComplexOf<R>& u)
 {
-    const TZ s = complex_sqrt(u);
-    const TZ minus_s = {-s.re, -s.im};
-    TZ f, f1, fm, fm1, p, p1, pm, pm1;
+    const TComplexOf<R> s = complex_sqrt(u);
+    const TComplexOf<R> minus_s = -s;
+    TComplexOf<R> f, f1, fm, fm1, p, p1, pm, pm1;
     horner(F, s, f, f1);
     horner(F, minus_s, fm, fm1);
     horner(P, s, p, p1);
     horner(P, minus_s, pm, pm1);
-    const extended kf = F.cte * F.cte;
-    const extended kp = P.cte * P.cte;
-    h = kf * (f * fm) + kp * (p * pm);
-    const TZ dh_ds = kf * (f1 * fm - f * fm1) + kp * (p1 * pm - p * pm1);
-    h1 = dh_ds / (2 * s);
+    const R kf = F.cte * F.cte;
+    const R kp = P.cte * P.cte;
+    TFeldtkeller<R> result;
+    result.h = kf * (f * fm) + kp * (p * pm);
+    const TComplexOf<R> dh_ds = kf * (f1 * fm - f * fm1) + kp * (p1 * pm - p * pm1);
+    result.h1 = dh_ds / (R(2) * s);
+    const R r = taxicab(s);
+    const R bf = horner_bound(F, r);
+    const R bp = horner_bound(P, r);
+    const int n = std::max(F.degree, P.degree);
+    result.rounding = 8 * std::max(n, 1) * real_epsilon<R>() * (kf * bf * bf + kp * bp * bp);
+    return result;
+}
+
+// Equal starts (a root taken as multiple) would never part: the copies are moved
+// apart a little, each in its own direction.
+template <class R>
+void separate_equal_starts(std::vector<TComplexOf<R>>& z)
+{
+    for (std::size_t k = 0; k < z.size(); ++k)
+        for (std::size_t j = 0; j < k; ++j)
+            if (z[j] == z[k])
+                z[k] = z[k] + golden_start(R(magnitude(z[k]) / 1000), R(0), static_cast<int>(k) + 1);
 }
 
 // The roots of E(s)E(−s) in u refined on F and P by the Aberth-Ehrlich iteration,
-// each corrected as if the others were divided out. The coefficients of E(s)E(−s)
-// are sums of products that lose what F and P know: for a Chebyshev filter of order
-// 20 their rounding alone moves the poles by 1e-9, while F and P hold them to 1e-13.
-// A root whose correction does not settle keeps the value found from the coefficients.
-void polish_feldtkeller_roots(TRoots& r, int n, const TPoly& F, const TPoly& P)
+// each corrected as if the others were divided out. The coefficients of
+// E(s)E(−s) are sums of products that lose what F and P know: for a Chebyshev
+// filter of order 20 their rounding alone moves the poles by 1e-9, while F and P
+// hold them to 1e-13. A root whose correction does not settle keeps the value
+// found from the coefficients. Returns the worst estimate of a root's error
+// from the rounding of H where it vanishes, relative to the root.
+template <class R>
+R polish_feldtkeller_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& F, const TPolyOf<R>& P)
 {
-    constexpr int polish_iterations = 60;
-    constexpr extended settled = 1E-8L;
-    const extended eps = std::numeric_limits<extended>::epsilon();
-    std::array<TZ, max_poly_degree + 1> z{}, c{};
+    using std::max;
+    std::vector<TComplexOf<R>> z;
+    for (int k = 1; k <= n; ++k)
+        z.emplace_back(r.root_re[k], r.root_im[k]);
+    separate_equal_starts(z);
+    const std::vector<bool> settled =
+        aberth_polish(z, 60, R(1E-8L), [&](const TComplexOf<R>& u) {
+            const TFeldtkeller<R> at = feldtkeller(F, P, u);
+            return at.h / at.h1;
+        });
+    R worst(0);
     for (int k = 1; k <= n; ++k) {
-        z[k] = {r.root_re[k], r.root_im[k]};
-        // Equal starts (a root taken as multiple) would never part: the copies are
-        // moved apart a little, each in its own direction.
-        for (int j = 1; j < k; ++j)
-            if (z[j].re == z[k].re && z[j].im == z[k].im)
-                z[k] = z[k] + (1E-3L * magnitude(z[k])) *
-                                  TZ{std::cos(k * golden_angle), std::sin(k * golden_angle)};
-    }
-    extended last = std::numeric_limits<extended>::infinity();
-    for (int iteration = 1; iteration <= polish_iterations; ++iteration) {
-        extended biggest = 0;
-        for (int k = 1; k <= n; ++k) {
-            TZ h, h1;
-            feldtkeller(F, P, z[k], h, h1);
-            const TZ ratio = h / h1;
-            TZ sum{};
-            for (int j = 1; j <= n; ++j)
-                if (j != k)
-                    sum = sum + TZ{1, 0} / (z[k] - z[j]);
-            c[k] = ratio / (TZ{1, 0} - ratio * sum);
-            const extended size = magnitude(c[k]) / std::max(magnitude(z[k]), extended{1});
-            if (!std::isfinite(size))
-                return;  // two roots met, or an overflow: the roots found stay
-            biggest = std::max(biggest, size);
+        if (!settled[k - 1]) {
+            worst = R(1);
+            continue;
         }
-        for (int k = 1; k <= n; ++k)
-            z[k] = z[k] - c[k];
-        if (biggest <= 4 * eps || (biggest >= last / 2 && biggest < settled))
-            break;
-        last = biggest;
+        r.root_re[k] = z[k - 1].re;
+        r.root_im[k] = z[k - 1].im;
+        const TFeldtkeller<R> at = feldtkeller(F, P, z[k - 1]);
+        const R error = at.rounding / magnitude(at.h1) / max(magnitude(z[k - 1]), real_epsilon<R>());
+        using std::isfinite;
+        worst = max(worst, isfinite(error) ? error : R(1));
     }
-    for (int k = 1; k <= n; ++k) {
-        if (magnitude(c[k]) < settled * std::max(magnitude(z[k]), extended{1})) {
-            r.root_re[k] = z[k].re;
-            r.root_im[k] = z[k].im;
-        }
-    }
+    return worst;
 }
 
 }  // namespace
 
-void poles_and_e(TState& st, TUserInterface& ui, const TPoly& F, const TPoly& P, TPoly& E)
+template <class R>
+void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E)
 {
-    TPolyStack& s = st.stack;
-    TRoots& r = st.roots;
+    using std::cos;
+    using std::hypot;
+    using std::sin;
+    using std::sqrt;
+    TPolyStack<R>& s = c.stack;
+    TRootsOf<R>& r = c.roots;
     poly_mirror_product(s, F);
     s.acc_y = s.acc_x;
     poly_mirror_product(s, P);
     poly_add_pop(s);  // E(s)E(−s) in u = s²
-    find_roots(st, ui, false);
+    find_roots(c, false);
+    if (c.interrupted)
+        return;
     const int n = s.acc_x.degree;
-    polish_feldtkeller_roots(r, n, F, P);
+    const R rounding = polish_feldtkeller_roots(r, n, F, P);
+    if (rounding > R(pole_accuracy) && c.widen("polos imprecisos"))
+        return;
     sort_roots(r, n, true);
     // Each root u gives the pole −√u in the left half plane.
     for (int i = 1; i <= n; ++i) {
-        const extended radius = std::sqrt(std::hypot(r.root_re[i], r.root_im[i]));
-        const extended theta = root_angle(r.root_re[i], r.root_im[i]);
-        r.root_re[i] = -radius * std::cos(theta / 2);
-        r.root_im[i] = radius * std::sin(theta / 2);
+        const R radius = sqrt(hypot(r.root_re[i], r.root_im[i]));
+        const R theta = root_angle(r.root_re[i], r.root_im[i]);
+        r.root_re[i] = -radius * cos(theta / 2);
+        r.root_im[i] = radius * sin(theta / 2);
     }
-    ui.log_line("- Polos calculados");
-    e_from_poles(st, ui, 1);
+    c.ui.log_line("- Polos calculados");
+    e_from_poles(c, R(1));
+    if (c.interrupted)
+        return;
     if (F.degree == P.degree)
-        poly_scale(s, std::sqrt(F.cte * F.cte + P.cte * P.cte));
+        poly_scale(s, R(sqrt(F.cte * F.cte + P.cte * P.cte)));
     else
         poly_scale(s, F.cte);
     E = s.acc_x;
-    ui.log_line("- E(s) calculado");
+    c.ui.log_line("- E(s) calculado");
 }
 
-void e_from_poles(TState& st, TUserInterface& ui, extended c)
+template <class R>
+void e_from_poles(TComputation<R>& c, const R& k)
 {
-    TPoly& re = st.stack.acc_x;  // real parts of the coefficients
-    TPoly& im = st.stack.acc_y;  // imaginary parts
-    const TRoots& r = st.roots;
+    using std::fabs;
+    TPolyOf<R>& re = c.stack.acc_x;  // real parts of the coefficients
+    TPolyOf<R>& im = c.stack.acc_y;  // imaginary parts
+    const TRootsOf<R>& r = c.roots;
     const int n = re.degree;
-    re.cte = c;
-    im.cte = c;
+    re.cte = k;
+    im.cte = k;
     im.degree = n;
-    for (int k = 0; k <= n; ++k) {
-        re.coef[k] = 0;
-        im.coef[k] = 0;
+    for (int i = 0; i <= n; ++i) {
+        re.coef[i] = 0;
+        im.coef[i] = 0;
     }
     re.coef[0] = 1;
     for (int i = 1; i <= n; ++i) {
         // Multiply by (s − p), p = root_re[i] + j·root_im[i]; the degree is i afterwards.
-        const extended p_re = r.root_re[i];
-        const extended p_im = r.root_im[i];
-        for (int k = i; k >= 1; --k) {
-            const extended t_re = re.coef[k - 1] - (p_re * re.coef[k] - p_im * im.coef[k]);
-            const extended t_im = im.coef[k - 1] - (p_re * im.coef[k] + p_im * re.coef[k]);
-            re.coef[k] = t_re;
-            im.coef[k] = t_im;
+        const R& p_re = r.root_re[i];
+        const R& p_im = r.root_im[i];
+        for (int j = i; j >= 1; --j) {
+            const R t_re = re.coef[j - 1] - (p_re * re.coef[j] - p_im * im.coef[j]);
+            const R t_im = im.coef[j - 1] - (p_re * im.coef[j] + p_im * re.coef[j]);
+            re.coef[j] = t_re;
+            im.coef[j] = t_im;
         }
-        const extended t_re = -(p_re * re.coef[0] - p_im * im.coef[0]);
-        const extended t_im = -(p_re * im.coef[0] + p_im * re.coef[0]);
+        const R t_re = -(p_re * re.coef[0] - p_im * im.coef[0]);
+        const R t_im = -(p_re * im.coef[0] + p_im * re.coef[0]);
         re.coef[0] = t_re;
         im.coef[0] = t_im;
     }
     // The imaginary parts of a product over conjugate pairs are rounding; they are
     // measured against the size of the coefficients, which reaches 1e6 at order 28.
-    extended biggest_im = 0, biggest_re = 0;
-    for (int k = 0; k <= n; ++k) {
-        biggest_im = std::max(biggest_im, std::fabs(im.coef[k]));
-        biggest_re = std::max(biggest_re, std::fabs(re.coef[k]));
+    R biggest_im(0), biggest_re(0);
+    for (int i = 0; i <= n; ++i) {
+        if (fabs(im.coef[i]) > biggest_im)
+            biggest_im = fabs(im.coef[i]);
+        if (fabs(re.coef[i]) > biggest_re)
+            biggest_re = fabs(re.coef[i]);
     }
-    if (biggest_im > st.params.tolm * biggest_re)
-        ui.log_line("* Possível cálculo inexato do polinômio E(s)");
+    if (biggest_im > c.tol.tolm * biggest_re) {
+        if (c.widen("E(s) inexato"))
+            return;
+        c.ui.log_line("* Possível cálculo inexato do polinômio E(s)");
+    }
 }
 
-extended root_angle(extended re, extended im)
+template <class R>
+R root_angle(const R& re, const R& im)
 {
-    constexpr extended pi = std::numbers::pi_v<extended>;
-    if (std::fabs(re) < 1E-9L) {
-        if (std::fabs(im) < 1E-9L)
-            return 0;
-        return im > 0 ? pi / 2 : -pi / 2;
+    using std::atan;
+    using std::fabs;
+    const R pi = real_pi<R>();
+    const R small = R(1E-9L);
+    if (fabs(re) < small) {
+        if (fabs(im) < small)
+            return R(0);
+        return im > 0 ? R(pi / 2) : R(-pi / 2);
     }
-    extended a = std::atan(im / re);
+    R a = atan(im / re);
     if (re < 0)
-        a = im > 0 ? a + pi : a - pi;
+        a = im > 0 ? R(a + pi) : R(a - pi);
     return a;
 }
+
+#define ONDREL_INSTANTIATE_TRANSFER(R)                                                        \
+    template void derive_f_and_p(TComputation<R>&, TFilterOf<R>&);                            \
+    template void normalise_band_edge(TComputation<R>&);                                      \
+    template void poly_w_to_s(TPolyOf<R>&);                                                   \
+    template void poly_mirror_product(TPolyStack<R>&, const TPolyOf<R>&);                     \
+    template void poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,         \
+                              TPolyOf<R>&);                                                   \
+    template void e_from_poles(TComputation<R>&, const R&);                                   \
+    template R root_angle(const R&, const R&);
+
+ONDREL_INSTANTIATE_TRANSFER(extended)
+ONDREL_INSTANTIATE_TRANSFER(wide)

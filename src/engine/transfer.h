@@ -3,31 +3,35 @@
 // K(s) = F(s)/P(s) with K(jw) = epsilon·alfa·X(w)/Yr(w), and E(s) from the
 // Feldtkeller relation E(s)E(−s) = F(s)F(−s) + P(s)P(−s).
 
-#include "numeric/extended.h"
-#include "model/filter.h"
-#include "model/state.h"
-#include "model/user_interface.h"
+#include "engine/computation.h"
 
 // Stores P and F in the filter, normalised to a passband edge of 1 rad/s when
-// st.params.norm is set; F's constant is negated when st.params.fnegativo is set.
-void derive_f_and_p(TState& st, TUserInterface& ui, TFilter& filter);
+// params.norm is set; F's constant is negated when params.fnegativo is set.
+template <class R>
+void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter);
 
 // On acc_x = alfa·X and acc_y = Yr: scales the frequency so that alfa·X(w) = Yr(w),
 // the passband edge, falls at w = 1.
-void normalise_band_edge(TState& st, TUserInterface& ui);
+template <class R>
+void normalise_band_edge(TComputation<R>& c);
 
 // In place: a polynomial in w of one parity becomes the real polynomial in s = jw
 // (up to a factor j for odd ones), with a positive leading coefficient and |cte|.
-void poly_w_to_s(TPoly& P);
+template <class R>
+void poly_w_to_s(TPolyOf<R>& P);
 
 // acc_x := P(s)·P(−s) as a polynomial in u = s², of P's degree, cte P.cte².
-void poly_mirror_product(TPolyStack& s, const TPoly& P);
+template <class R>
+void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P);
 
-// The poles into st.roots[1..n] and E(s) into E.
-void poles_and_e(TState& st, TUserInterface& ui, const TPoly& F, const TPoly& P, TPoly& E);
+// The poles into c.roots[1..n] and E(s) into E.
+template <class R>
+void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E);
 
-// acc_x := c·Π(s − pole_i) over the n = acc_x.degree poles in st.roots.
-void e_from_poles(TState& st, TUserInterface& ui, extended c);
+// acc_x := k·Π(s − pole_i) over the n = acc_x.degree poles in c.roots.
+template <class R>
+void e_from_poles(TComputation<R>& c, const R& k);
 
 // The argument of re + j·im in [−π, π); a negative real number gives −π.
-extended root_angle(extended re, extended im);
+template <class R>
+R root_angle(const R& re, const R& im);

@@ -213,14 +213,12 @@ void plot_response(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, ex
         canvas.set_pen_colour(g.black_white ? colour_white : curve_colour(i));
         TPoly dE;
         if (kind == kind_group_delay) {
-            // E′(s) once per filter, on the top of the stack; the top is put back,
-            // as a repaint may come while a computation waits for an answer.
-            const TPoly saved = st.stack.acc_x;
-            st.stack.acc_x = filter.E;
-            st.stack.acc_x.degree = std::max(top_degree(filter.E), 0);
-            poly_derive(st.stack);
-            dE = st.stack.acc_x;
-            st.stack.acc_x = saved;
+            // E′(s), once per filter.
+            TPolyStack<extended> s;
+            s.acc_x = filter.E;
+            s.acc_x.degree = std::max(top_degree(filter.E), 0);
+            poly_derive(s);
+            dE = s.acc_x;
         }
         const bool saving = g.save_curve && g.curve_file && i == g.curve_number;
         std::optional<int> previous_row;

@@ -50,6 +50,7 @@ struct TFilter {
     TOrderArray zero_re{}, zero_im{};
     TOrderArray lad_c{}, lad_l{};
     TLatticeNet lat_a, lat_b, lat_com, lat_sem;
+    std::int32_t digits = 0;  // the width it was last computed at, in decimal digits; 0: extended
 };
 
 struct TFilterTable {

@@ -1,10 +1,8 @@
 #pragma once
 // Everything a run of the program keeps between commands, in one object that the
 // application owns and passes by reference: the table, the parameters, the
-// polynomial stack, the root arrays, the flags of the computation and the state
-// of the graph windows.
+// flags of the computation and the state of the graph windows.
 
-#include "engine/poly.h"
 #include "graphs/graph_state.h"
 #include "numeric/extended.h"
 #include "model/filter.h"
@@ -43,14 +41,10 @@ struct TLadderDenormalisation {
 struct TState {
     TFilterTable table;
     TParams params;
-    TPolyStack stack;
-    TRoots roots;
     TMenuState menu;
     TLadderDenormalisation ladder;
 
-    bool interrupted = false;        // a stage of the current filter stopped
-    bool converged = false;          // no extreme frequency moved in this cycle
-    extended bairstow_tol = 1E-13L;  // tolerance of the extreme search, per filter
+    bool interrupted = false;        // the optimisation of the last filter was stopped
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
 
     TGraphState graphs;  // the graph windows' plots, flags and zoom

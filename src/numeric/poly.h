@@ -15,7 +15,7 @@ inline constexpr int max_poly_degree = 80;
 template <class R>
 struct TPolyOf {
     std::int32_t degree = 0;
-    R cte = 1;
+    R cte = R(1);
     std::array<R, max_poly_degree + 1> coef{};
 };
 

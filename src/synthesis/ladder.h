@@ -1,9 +1,11 @@
 #pragma once
 // Realisation of a computed filter as a doubly terminated LC ladder.
 
+#include "engine/computation.h"
 #include "model/filter.h"
-#include "model/state.h"
-#include "model/user_interface.h"
 
-// Writes Rg, Rl, lad_c, lad_l of the filter; sets st.interrupted when it fails.
-void ladder_synthesis(TState& st, TUserInterface& ui, TFilter& filter);
+// From the working filter's E, F, P and zeros at width R, writes Rg, Rl, lad_c
+// and lad_l of the stored filter; sets c.interrupted when it fails (or, in an
+// automatic pass, when the width is not enough, c.widen_reason saying why).
+template <class R>
+void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter);

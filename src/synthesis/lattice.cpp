@@ -1,67 +1,73 @@
 #include "synthesis/lattice.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/text_forms.h"
+#include "numeric/complex.h"
+#include "numeric/horner.h"
+#include "numeric/wide.h"
 #include "synthesis/realised_response.h"
 
 namespace {
 
-// A polynomial with complex coefficients, coef[i] of degree i.
-struct TComplexPoly {
-    int degree = -1;
-    std::array<TComplex, max_order + 1> coef{};
-};
+template <class R>
+using TComplexPolyOf = TPolyOf<TComplexOf<R>>;
 
 // Π (s − p) over the given poles.
-TComplexPoly product_of_factors(const std::vector<TComplex>& poles)
+template <class R>
+TComplexPolyOf<R> product_of_factors(const std::vector<TComplexOf<R>>& poles)
 {
-    TComplexPoly p;
+    using Z = TComplexOf<R>;
+    TComplexPolyOf<R> p;
     p.degree = 0;
-    p.coef[0] = 1;
-    for (const TComplex& root : poles) {
+    p.coef[0] = Z(1);
+    for (const Z& root : poles) {
         ++p.degree;
-        p.coef[p.degree] = 0;
+        p.coef[p.degree] = Z(0);
         for (int k = p.degree; k >= 1; --k)
             p.coef[k] = p.coef[k - 1] - root * p.coef[k];
-        p.coef[0] = -root * p.coef[0];
+        p.coef[0] = -(root * p.coef[0]);
     }
     return p;
 }
 
+template <class R>
 struct TPoleGroup {
-    std::vector<TComplex> poles;
-    std::vector<TComplex> residues;
+    std::vector<TComplexOf<R>> poles;
+    std::vector<TComplexOf<R>> residues;
 };
 
 // D(s) = Π (s − p) and N(s) = Σ r_k·Π_{j≠k} (s − p_j): N/D is the group's part
 // of the partial fractions of P/E.
-void arm_polynomials(const TPoleGroup& g, TComplexPoly& D, TComplexPoly& N)
+template <class R>
+void arm_polynomials(const TPoleGroup<R>& g, TComplexPolyOf<R>& D, TComplexPolyOf<R>& N)
 {
+    using Z = TComplexOf<R>;
     D = product_of_factors(g.poles);
-    N = TComplexPoly{};
+    N = TComplexPolyOf<R>{};
     N.degree = static_cast<int>(g.poles.size()) - 1;
     for (std::size_t k = 0; k < g.poles.size(); ++k) {
-        std::vector<TComplex> others;
+        std::vector<Z> others;
         for (std::size_t j = 0; j < g.poles.size(); ++j)
             if (j != k)
                 others.push_back(g.poles[j]);
-        const TComplexPoly term = product_of_factors(others);
+        const TComplexPolyOf<R> term = product_of_factors(others);
         for (int i = 0; i <= term.degree; ++i)
             N.coef[i] += g.residues[k] * term.coef[i];
     }
 }
 
+template <class R>
 class TLatticeSynthesis {
 public:
-    TLatticeSynthesis(TState& st, TUserInterface& ui, TFilter& f)
-        : st_(st), ui_(ui), f_(f), prm_(st.params), n_(f.n)
+    using Z = TComplexOf<R>;
+
+    TLatticeSynthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& f)
+        : c_(c), work_(work), f_(f), params_(c.params), n_(work.n)
     {
     }
 
@@ -70,43 +76,72 @@ public:
 private:
     void fail(const std::string& message)
     {
-        ui_.log_line(message);
-        st_.interrupted = true;
+        c_.ui.log_line(message);
+        c_.interrupted = true;
     }
-    void expand(TComplexPoly N, TComplexPoly D, TLatticeNet& block);
-    bool remove(TComplexPoly& N, const TComplexPoly& D, int e, bool mode, int& counter,
+    void fail_or_widen(const std::string& message)
+    {
+        if (c_.widen("rede lattice"))
+            return;
+        fail(message);
+    }
+    std::vector<Z> poles_by_angle() const;
+    std::vector<Z> residues_at(const std::vector<Z>& poles) const;
+    void expand_arms(const std::vector<Z>& poles, const std::vector<Z>& residues);
+    void check_realised_response();
+    void expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLatticeNet& block);
+    bool remove(TComplexPolyOf<R>& N, const TComplexPolyOf<R>& D, int e, bool mode, int& counter,
                 TLatticeNet& block);
-    bool append(TLatticeNet& block, const std::string& name, TComplex value);
+    bool append_rounded(TLatticeNet& block, const std::string& name, const Z& value);
+    bool append(TLatticeNet& block, const std::string& name, const TComplex& value);
     void unbalanced(TLatticeNet& out, bool couplings);
 
-    TState& st_;
-    TUserInterface& ui_;
+    TComputation<R>& c_;
+    const TFilterOf<R>& work_;
     TFilter& f_;
-    const TParams& prm_;
+    const TParams& params_;
     const int n_;
 };
 
-void TLatticeSynthesis::run()
+template <class R>
+void TLatticeSynthesis<R>::run()
 {
     if (n_ < 2) {
-        ui_.log_line("* Não implementada lattice de ordem 1");
+        c_.ui.log_line("* Não implementada lattice de ordem 1");
         f_.lat_a.count = f_.lat_b.count = f_.lat_com.count = f_.lat_sem.count = 0;
         return;
     }
-    if (f_.E.degree == f_.P.degree) {
+    if (work_.E.degree == work_.P.degree) {
         fail("* Realização em \"lattice\" duplamente terminada impossível: "
              "Não há zero no infinito");
         return;
     }
-    const int n = std::min(n_, max_order);
-    std::vector<TComplex> poles;
-    for (int k = 1; k <= n; ++k)
-        poles.emplace_back(f_.pole_re[k], f_.pole_im[k]);
+    const std::vector<Z> poles = poles_by_angle();
+    expand_arms(poles, residues_at(poles));
+    if (c_.interrupted)
+        return;
+    unbalanced(f_.lat_com, true);
+    unbalanced(f_.lat_sem, false);
+    if (c_.interrupted)
+        return;
+    check_realised_response();
+    if (c_.interrupted)
+        return;
+    c_.ui.log_line("- Rede lattice e derivadas calculadas");
+}
 
-    // By increasing arctan(Im/Re): in the left half-plane the upper poles from
-    // the highest Q down, the real ones, then the lower ones, so that conjugates
-    // sit at mirrored places i and n + 1 − i. Strict comparison: ties keep order.
-    auto theta = [](const TComplex& p) { return std::atan(p.imag() / p.real()); };
+// By increasing arctan(Im/Re): in the left half-plane the upper poles from the
+// highest Q down, the real ones, then the lower ones, so that conjugates sit at
+// mirrored places i and n + 1 − i. Strict comparison: ties keep order.
+template <class R>
+std::vector<TComplexOf<R>> TLatticeSynthesis<R>::poles_by_angle() const
+{
+    using std::atan;
+    const int n = std::min(n_, max_order);
+    std::vector<Z> poles;
+    for (int k = 1; k <= n; ++k)
+        poles.emplace_back(work_.pole_re[k], work_.pole_im[k]);
+    auto theta = [](const Z& p) { return R(atan(p.im / p.re)); };
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = 0; i + 1 < n; ++i) {
@@ -116,64 +151,77 @@ void TLatticeSynthesis::run()
             }
         }
     }
+    return poles;
+}
 
-    // Residues of P/Π(s − p) at simple poles.
-    std::vector<TComplex> residues(n);
+// Residues of P/Π(s − p) at simple poles.
+template <class R>
+std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z>& poles) const
+{
+    const int n = static_cast<int>(poles.size());
+    std::vector<Z> residues(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-        TComplex value = 0;
-        for (int i = f_.P.degree; i >= 0; --i)
-            value = value * poles[k] + f_.P.cte * f_.P.coef[i];
-        TComplex product = 1;
+        const Z value = work_.P.cte * horner(work_.P, poles[k]);
+        Z product(1);
         for (int j = 0; j < n; ++j)
             if (j != k)
-                product *= poles[k] - poles[j];
+                product = product * (poles[k] - poles[j]);
         residues[k] = value / product;
     }
+    return residues;
+}
 
-    // Alternate poles between the arms; for odd n a conjugate pair stays together.
-    TPoleGroup A, B;
+// Alternate poles between the arms (for odd n a conjugate pair stays together)
+// and expand each arm's immittance.
+template <class R>
+void TLatticeSynthesis<R>::expand_arms(const std::vector<Z>& poles, const std::vector<Z>& residues)
+{
+    const int n = static_cast<int>(poles.size());
+    TPoleGroup<R> A, B;
     for (int i = 1; i <= n; ++i) {
-        TPoleGroup& g = ((i % 2) ^ ((n / 2) % 2)) == 1 ? A : B;
+        TPoleGroup<R>& g = ((i % 2) ^ ((n / 2) % 2)) == 1 ? A : B;
         g.poles.push_back(poles[i - 1]);
         g.residues.push_back(residues[i - 1]);
     }
-    TComplexPoly DA, NA, DB, NB;
+    TComplexPolyOf<R> DA, NA, DB, NB;
     arm_polynomials(A, DA, NA);
     arm_polynomials(B, DB, NB);
     for (int i = 0; i <= DB.degree; ++i)
         DB.coef[i] = -DB.coef[i];
     // 1/(1+Za) − 1/(1+Zb) = P/E for odd n; for even n the arms carry a factor −j.
-    const TComplex c = n % 2 != 0 ? TComplex(1) : TComplex(0, -1);
+    const Z factor = n % 2 != 0 ? Z(1) : Z(R(0), R(-1));
     for (int i = 0; i <= DA.degree; ++i)
-        DA.coef[i] /= c;
+        DA.coef[i] = DA.coef[i] / factor;
     for (int i = 0; i <= DB.degree; ++i)
-        DB.coef[i] /= c;
-
+        DB.coef[i] = DB.coef[i] / factor;
     expand(DA, NA, f_.lat_a);
-    if (st_.interrupted)
+    if (c_.interrupted)
         return;
     expand(DB, NB, f_.lat_b);
-    if (st_.interrupted)
-        return;
-    unbalanced(f_.lat_com, true);
-    unbalanced(f_.lat_sem, false);
-    if (!st_.interrupted) {
-        const extended err = lattice_response_error(f_, prm_.expandirz);
-        if (err > realised_tolerance)
-            ui_.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(err));
+}
+
+template <class R>
+void TLatticeSynthesis<R>::check_realised_response()
+{
+    const R err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
+    if (err > R(realised_tolerance)) {
+        if (c_.widen("rede lattice imprecisa"))
+            return;
+        c_.self_check_failed = true;
+        c_.ui.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
-    ui_.log_line("- Rede lattice e derivadas calculadas");
 }
 
 // Continued-fraction (Cauer) expansion of N/D about infinity: a pole at infinity
 // and a constant per pass, then the remainder inverted.
-void TLatticeSynthesis::expand(TComplexPoly N, TComplexPoly D, TLatticeNet& block)
+template <class R>
+void TLatticeSynthesis<R>::expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLatticeNet& block)
 {
     if (std::abs(N.degree - D.degree) >= 2) {
-        ui_.log_line("* Imitância inválida");
+        c_.ui.log_line("* Imitância inválida");
         return;
     }
-    bool mode = prm_.expandirz;
+    bool mode = params_.expandirz;
     int counter = 0;
     block.count = 0;
     if (N.degree < D.degree) {
@@ -182,14 +230,14 @@ void TLatticeSynthesis::expand(TComplexPoly N, TComplexPoly D, TLatticeNet& bloc
     }
     do {
         const bool pole = remove(N, D, 1, mode, counter, block);
-        if (st_.interrupted)
+        if (c_.interrupted)
             return;
         const bool constant = remove(N, D, 0, mode, counter, block);
-        if (st_.interrupted)
+        if (c_.interrupted)
             return;
         if (!pole && !constant) {
             // Nothing left that this expansion can take: it would only turn round.
-            fail("* Expansão interrompida: a imitância não se reduz");
+            fail_or_widen("* Expansão interrompida: a imitância não se reduz");
             return;
         }
         std::swap(N, D);
@@ -197,17 +245,19 @@ void TLatticeSynthesis::expand(TComplexPoly N, TComplexPoly D, TLatticeNet& bloc
     } while (D.degree >= 0);
 }
 
-bool TLatticeSynthesis::remove(TComplexPoly& N, const TComplexPoly& D, int e, bool mode,
-                               int& counter, TLatticeNet& block)
+template <class R>
+bool TLatticeSynthesis<R>::remove(TComplexPolyOf<R>& N, const TComplexPolyOf<R>& D, int e,
+                                  bool mode, int& counter, TLatticeNet& block)
 {
+    using std::fabs;
     const int d = D.degree;
-    const bool negligible = d < 0 || (std::fabs(D.coef[d].real()) < prm_.tolm &&
-                                      std::fabs(D.coef[d].imag()) < prm_.tolm);
+    const bool negligible =
+        d < 0 || (fabs(D.coef[d].re) < c_.tol.tolm && fabs(D.coef[d].im) < c_.tol.tolm);
     if (negligible || N.degree - d != e) {
-        ui_.log_line("* Nada a extrair");
+        c_.ui.log_line("* Nada a extrair");
         return false;
     }
-    const TComplex v = N.coef[d + e] / D.coef[d];
+    const Z v = N.coef[d + e] / D.coef[d];
     for (int i = e; i <= d + e; ++i)
         N.coef[i] -= v * D.coef[i - e];
     --N.degree;  // the top coefficient left is only rounding
@@ -218,27 +268,36 @@ bool TLatticeSynthesis::remove(TComplexPoly& N, const TComplexPoly& D, int e, bo
     } else {
         letter = mode ? "R" : "G";
     }
-    return append(block, (letter + std::to_string(counter)).substr(0, 3), v);
+    return append_rounded(block, (letter + std::to_string(counter)).substr(0, 3), v);
 }
 
-bool TLatticeSynthesis::append(TLatticeNet& block, const std::string& name, TComplex value)
+// The element as stored: rounded to extended.
+template <class R>
+bool TLatticeSynthesis<R>::append_rounded(TLatticeNet& block, const std::string& name, const Z& value)
+{
+    return append(block, name, TComplex(to_extended(value.re), to_extended(value.im)));
+}
+
+template <class R>
+bool TLatticeSynthesis<R>::append(TLatticeNet& block, const std::string& name, const TComplex& value)
 {
     if (block.count >= lattice_capacity) {
         fail("* Rede lattice com mais de " + fmt_int(lattice_capacity) + " elementos");
         return false;
     }
-    if (!std::isfinite(value.real()) || !std::isfinite(value.imag())) {
-        fail("* Elemento não finito na rede lattice: " + name);
+    if (!is_finite(value)) {
+        fail_or_widen("* Elemento não finito na rede lattice: " + name);
         return false;
     }
     ++block.count;
-    block.elements[block.count] = {name.substr(0, 4), {value.real(), value.imag()}};
+    block.elements[block.count] = {name.substr(0, 4), {value.re, value.im}};
     return true;
 }
 
 // The lattice's two arms folded into one unbalanced network, element by element:
 // with couplings (transformers), or without (nested T and Pi sections).
-void TLatticeSynthesis::unbalanced(TLatticeNet& out, bool couplings)
+template <class R>
+void TLatticeSynthesis<R>::unbalanced(TLatticeNet& out, bool couplings)
 {
     const TLatticeNet& a = f_.lat_a;
     const TLatticeNet& b = f_.lat_b;
@@ -254,22 +313,22 @@ void TLatticeSynthesis::unbalanced(TLatticeNet& out, bool couplings)
         const TComplex av(ai.value.re, ai.value.im);
         const TComplex bv(bi.value.re, bi.value.im);
         const std::string letter = ai.name.substr(0, 1);
+        const extended half = 0.5L;
         if (couplings) {
-            if (!append(out, ai.name, (av + bv) / extended(2)))
+            if (!append(out, ai.name, (av + bv) * half))
                 return;
-            const TComplex coupling = prm_.expandirz ? (bv - av) / extended(2)
-                                                     : (av - bv) / extended(2);
+            const TComplex coupling = params_.expandirz ? (bv - av) * half : (av - bv) * half;
             if (!append(out, "M" + ai.name, coupling))
                 return;
         } else {
             TComplex x = av, y = bv;
             if (letter == "C" || letter == "G")
                 std::swap(x, y);
-            if (!prm_.expandirz)
+            if (!params_.expandirz)
                 std::swap(x, y);
             if (!append(out, ai.name, x))
                 return;
-            if (!append(out, letter + "M" + ai.name.substr(1), (y - x) / extended(2)))
+            if (!append(out, letter + "M" + ai.name.substr(1), (y - x) * half))
                 return;
         }
     }
@@ -284,7 +343,11 @@ void TLatticeSynthesis::unbalanced(TLatticeNet& out, bool couplings)
 
 }  // namespace
 
-void lattice_synthesis(TState& st, TUserInterface& ui, TFilter& filter)
+template <class R>
+void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
 {
-    TLatticeSynthesis(st, ui, filter).run();
+    TLatticeSynthesis<R>(c, work, filter).run();
 }
+
+template void lattice_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&);
+template void lattice_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&);

@@ -2,9 +2,11 @@
 // Realisation of a computed filter as a symmetric LC lattice and its two
 // unbalanced equivalents.
 
+#include "engine/computation.h"
 #include "model/filter.h"
-#include "model/state.h"
-#include "model/user_interface.h"
 
-// Writes lat_a, lat_b, lat_com, lat_sem of the filter; sets st.interrupted when it fails.
-void lattice_synthesis(TState& st, TUserInterface& ui, TFilter& filter);
+// From the working filter's poles and P at width R, writes lat_a, lat_b, lat_com
+// and lat_sem of the stored filter; sets c.interrupted when it fails (or, in an
+// automatic pass, when the width is not enough).
+template <class R>
+void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter);

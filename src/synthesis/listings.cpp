@@ -24,9 +24,8 @@ std::string filed(const TParams& prm, extended x)
 
 }  // namespace
 
-void list_save_poly(TState& st, TUserInterface& ui, const TPoly& p)
+void list_save_poly(const TParams& prm, TUserInterface& ui, const TPoly& p)
 {
-    const TParams& prm = st.params;
     for (int i = 0; i <= p.degree; ++i)
         ui.log_line("- a(" + fmt_int(i) + "): " + listed(prm, p.coef[i]));
     ui.log_line("- Cte:   " + listed(prm, p.cte));
@@ -212,16 +211,16 @@ void Listarsalvar1Click(TState& st, TUserInterface& ui)
     }
     if (st.params.listarxy) {
         ui.log_line("Polinômio X(w):");
-        list_save_poly(st, ui, f.X);
+        list_save_poly(st.params, ui, f.X);
         ui.log_line("Polinômio Y(w):");
-        list_save_poly(st, ui, f.Y);
+        list_save_poly(st.params, ui, f.Y);
     }
     ui.log_line("Polinomio F(s):");
-    list_save_poly(st, ui, f.F);
+    list_save_poly(st.params, ui, f.F);
     ui.log_line("Polinômio E(s):");
-    list_save_poly(st, ui, f.E);
+    list_save_poly(st.params, ui, f.E);
     ui.log_line("Polinômio P(s):");
-    list_save_poly(st, ui, f.P);
+    list_save_poly(st.params, ui, f.P);
     ui.log_line("Polos, raízes de E(s):");
     list_save_roots(st, ui, f.E.degree, f.pole_re, f.pole_im, f.E.cte);
     ui.log_line("Zeros, raízes de P(s):");

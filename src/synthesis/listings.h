@@ -14,7 +14,7 @@
 void Listarsalvar1Click(TState& st, TUserInterface& ui);  // "Listar/salvar itens calculados"
 
 // The coefficients and the constant, then "Salvar polinômio?".
-void list_save_poly(TState& st, TUserInterface& ui, const TPoly& p);
+void list_save_poly(const TParams& params, TUserInterface& ui, const TPoly& p);
 // Roots 1..count with their w,Q lines and the constant, then "Salvar raízes?".
 void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArray& re,
                      const TOrderArray& im, extended cte);

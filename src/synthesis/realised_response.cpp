@@ -3,18 +3,28 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/horner.h"
+#include "numeric/wide.h"
+
 namespace {
 
-const extended not_a_number = std::numeric_limits<extended>::quiet_NaN();
-
-TComplex branch_immittance(const TLadderBranch& b, TComplex s)
+template <class R>
+TComplexOf<R> not_a_number()
 {
+    const R nan = R(std::numeric_limits<extended>::quiet_NaN());
+    return {nan, nan};
+}
+
+template <class R>
+TComplexOf<R> branch_immittance(const TLadderBranchOf<R>& b, const TComplexOf<R>& s)
+{
+    using Z = TComplexOf<R>;
     if (b.tank == 0 && b.tank_loss == 0)
         return b.main * s + b.main_loss;
-    const TComplex inner = b.main * s + b.main_loss;
-    if (inner == TComplex(0))
-        return 0;  // a vanishing main element shorts (series) or opens (shunt) the tank
-    return TComplex(1) / (b.tank * s + b.tank_loss + TComplex(1) / inner);
+    const Z inner = b.main * s + b.main_loss;
+    if (inner == Z(0))
+        return Z(0);  // a vanishing main element shorts (series) or opens (shunt) the tank
+    return Z(1) / (b.tank * s + b.tank_loss + Z(1) / inner);
 }
 
 // Impedance-kind elements (L, R) against admittance-kind ones (C, G).
@@ -26,53 +36,57 @@ bool impedance_letter(const std::string& name)
 // The function whose expansion the block holds, DA/NA, rebuilt as the
 // continued fraction t1 + 1/(t2 + 1/(t3 + …)): each term gathers the
 // consecutive elements of one kind (v·s for L and C, v for R and G).
-TComplex arm_function(const TLatticeNet& block, bool expandirz, TComplex s)
+template <class R>
+TComplexOf<R> arm_function(const TLatticeNet& block, bool expandirz, const TComplexOf<R>& s)
 {
+    using Z = TComplexOf<R>;
     if (block.count <= 0)
-        return not_a_number;
-    std::vector<TComplex> terms;
+        return not_a_number<R>();
+    std::vector<Z> terms;
     bool kind = impedance_letter(block.elements[1].name);
-    TComplex term = 0;
+    Z term(0);
     for (int i = 1; i <= block.count; ++i) {
         const TLatticeElement& e = block.elements[i];
         if (impedance_letter(e.name) != kind) {
             terms.push_back(term);
-            term = 0;
+            term = Z(0);
             kind = !kind;
         }
-        const TComplex v(e.value.re, e.value.im);
+        const Z v(R(e.value.re), R(e.value.im));
         const bool pole = e.name[0] == 'L' || e.name[0] == 'C';
         term += pole ? v * s : v;
     }
     terms.push_back(term);
-    TComplex cf = terms.back();
+    Z cf = terms.back();
     for (auto t = terms.rbegin() + 1; t != terms.rend(); ++t)
-        cf = *t + TComplex(1) / cf;
+        cf = *t + Z(1) / cf;
     // An expansion that began on the other kind expanded NA/DA.
     const bool first_kind = impedance_letter(block.elements[1].name);
-    return first_kind == expandirz ? cf : TComplex(1) / cf;
+    return first_kind == expandirz ? cf : Z(1) / cf;
 }
 
-extended relative_error(extended realised, extended wanted)
+template <class R>
+R relative_error(const R& realised, const R& wanted)
 {
-    const extended e = std::fabs(realised - wanted) / wanted;
-    return std::isfinite(e) ? e : std::numeric_limits<extended>::max();
+    using std::fabs;
+    using std::isfinite;
+    const R e = fabs(realised - wanted) / wanted;
+    return isfinite(e) ? e : R(std::numeric_limits<extended>::max());
 }
 
 }  // namespace
 
-TComplex poly_at(const TPoly& p, TComplex s)
+template <class R>
+TComplexOf<R> poly_at(const TPolyOf<R>& p, const TComplexOf<R>& s)
 {
-    TComplex v = 0;
-    for (int i = p.degree; i >= 0; --i)
-        v = v * s + p.coef[i];
-    return p.cte * v;
+    return p.cte * horner(p, s);
 }
 
-TComplex filter_transfer(const TFilter& f, extended w)
+template <class R>
+TComplexOf<R> transfer_at(const TPolyOf<R>& P, const TPolyOf<R>& E, const R& w)
 {
-    const TComplex s(0, w);
-    return poly_at(f.P, s) / poly_at(f.E, s);
+    const TComplexOf<R> s(R(0), w);
+    return poly_at(P, s) / poly_at(E, s);
 }
 
 TLadderBranches stored_ladder(const TFilter& f)
@@ -87,43 +101,48 @@ TLadderBranches stored_ladder(const TFilter& f)
     return branches;
 }
 
-extended ladder_gain(extended Rg, extended Rl, const TLadderBranches& branches, extended w)
+template <class R>
+R ladder_gain(const R& Rg, const R& Rl, const TLadderBranchesOf<R>& branches, const R& w)
 {
+    using Z = TComplexOf<R>;
     // From the load towards the generator, with V2 = 1: a series branch adds
     // Z·I to the voltage, a shunt branch Y·V to the current.
-    const TComplex s(0, w);
-    TComplex V = 1;
-    TComplex I = TComplex(1) / Rl;
+    const Z s(R(0), w);
+    Z V(1);
+    Z I = Z(1) / Z(Rl);
     for (int k = static_cast<int>(branches.size()) - 1; k >= 1; --k) {
-        const TComplex W = branch_immittance(branches[k], s);
+        const Z W = branch_immittance(branches[k], s);
         if (branches[k].series)
             V += W * I;
         else
             I += W * V;
     }
-    const TComplex Vs = V + Rg * I;
-    return 4 * (Rg / Rl) / std::norm(Vs);
+    const Z Vs = V + Rg * I;
+    return 4 * (Rg / Rl) / squared_magnitude(Vs);
 }
 
-TComplex lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
-                          extended w)
+template <class R>
+TComplexOf<R> lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
+                               const R& w)
 {
-    const TComplex s(0, w);
-    const TComplex h = TComplex(1) / arm_function(a, expandirz, s) -
-                       TComplex(1) / arm_function(b, expandirz, s);
-    return n % 2 != 0 ? h : TComplex(0, 1) * h;
+    using Z = TComplexOf<R>;
+    const Z s(R(0), w);
+    const Z h = Z(1) / arm_function<R>(a, expandirz, s) - Z(1) / arm_function<R>(b, expandirz, s);
+    return n % 2 != 0 ? h : Z(R(0), R(1)) * h;
 }
 
-std::vector<extended> probe_frequencies(const TFilter& f)
+template <class R>
+std::vector<R> probe_frequencies(const TFilterOf<R>& f)
 {
     static const extended candidates[] = {0,     0.25L, 0.5L, 0.7L, 0.85L, 0.95L, 1,
                                           1.05L, 1.2L,  1.5L, 2,    3,     5,     10};
-    std::vector<extended> ws;
-    for (const extended w : candidates) {
+    std::vector<R> ws;
+    for (const extended candidate : candidates) {
+        const R w(candidate);
         bool near_zero = false;
         for (int t = 1; t <= f.P.degree && t <= max_order; ++t) {
-            const TComplex z(f.zero_re[t], f.zero_im[t]);
-            if (std::abs(TComplex(0, w) - z) < 0.02L * std::abs(z))
+            const TComplexOf<R> z(f.zero_re[t], f.zero_im[t]);
+            if (magnitude(TComplexOf<R>(R(0), w) - z) < magnitude(z) / 50)
                 near_zero = true;
         }
         if (!near_zero)
@@ -132,26 +151,60 @@ std::vector<extended> probe_frequencies(const TFilter& f)
     return ws;
 }
 
-extended ladder_response_error(const TFilter& f, extended Rg, extended Rl,
-                               const TLadderBranches& branches)
+template <class R>
+R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
+                        const TLadderBranchesOf<R>& branches)
 {
-    extended worst = 0;
-    for (const extended w : probe_frequencies(f)) {
-        const extended wanted = std::norm(filter_transfer(f, w));
-        if (wanted > 0)
-            worst = std::max(worst, relative_error(ladder_gain(Rg, Rl, branches, w), wanted));
+    R worst(0);
+    for (const R& w : probe_frequencies(f)) {
+        const R wanted = squared_magnitude(transfer_at(f.P, f.E, w));
+        if (wanted > 0) {
+            const R error = relative_error(ladder_gain(Rg, Rl, branches, w), wanted);
+            if (error > worst)
+                worst = error;
+        }
     }
     return worst;
 }
 
-extended lattice_response_error(const TFilter& f, bool expandirz)
+template <class R>
+R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLatticeNet& b,
+                         bool expandirz)
 {
-    extended worst = 0;
-    for (const extended w : probe_frequencies(f)) {
-        const extended wanted = std::abs(filter_transfer(f, w));
-        const extended realised = std::abs(lattice_transfer(f.n, f.lat_a, f.lat_b, expandirz, w));
-        if (wanted > 0)
-            worst = std::max(worst, relative_error(realised, wanted));
+    R worst(0);
+    for (const R& w : probe_frequencies(f)) {
+        const R wanted = magnitude(transfer_at(f.P, f.E, w));
+        const R realised = magnitude(lattice_transfer(f.n, a, b, expandirz, w));
+        if (wanted > 0) {
+            const R error = relative_error(realised, wanted);
+            if (error > worst)
+                worst = error;
+        }
     }
     return worst;
 }
+
+extended ladder_response_error(const TFilter& f)
+{
+    return ladder_response_error(working_filter<extended>(f), f.Rg, f.Rl, stored_ladder(f));
+}
+
+extended lattice_response_error(const TFilter& f, bool expandirz)
+{
+    return lattice_response_error(working_filter<extended>(f), f.lat_a, f.lat_b, expandirz);
+}
+
+#define ONDREL_INSTANTIATE_RESPONSE(R)                                                            \
+    template TComplexOf<R> poly_at(const TPolyOf<R>&, const TComplexOf<R>&);                      \
+    template TComplexOf<R> transfer_at(const TPolyOf<R>&, const TPolyOf<R>&, const R&);           \
+    template R ladder_gain(const R&, const R&, const TLadderBranchesOf<R>&, const R&);            \
+    template TComplexOf<R> lattice_transfer(int, const TLatticeNet&, const TLatticeNet&, bool,    \
+                                            const R&);                                            \
+    template std::vector<R> probe_frequencies(const TFilterOf<R>&);                               \
+    template R ladder_response_error(const TFilterOf<R>&, const R&, const R&,                     \
+                                     const TLadderBranchesOf<R>&);                                \
+    template R lattice_response_error(const TFilterOf<R>&, const TLatticeNet&,                    \
+                                      const TLatticeNet&, bool);
+
+ONDREL_INSTANTIATE_RESPONSE(extended)
+ONDREL_INSTANTIATE_RESPONSE(wide)

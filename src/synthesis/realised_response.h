@@ -2,22 +2,23 @@
 // The response of a realised network computed from its own elements, to be set
 // against the transfer function P(s)/E(s) it was synthesised from. A synthesis
 // in coefficient form loses digits with the order; this is how a run (and a
-// test) learns whether the circuit on paper is still the filter.
+// test) learns whether the circuit on paper is still the filter. Generic in the
+// real type of the arithmetic; the elements are the stored ones.
 
-#include <complex>
 #include <vector>
 
-#include "engine/poly.h"
-#include "numeric/extended.h"
+#include "engine/computation.h"
 #include "model/filter.h"
+#include "numeric/complex.h"
+#include "numeric/extended.h"
 
-using TComplex = std::complex<extended>;
-
-// cte·Σ coef[i]·s^i at a complex s, by Horner's rule.
-TComplex poly_at(const TPoly& p, TComplex s);
+// cte·P(s) at a complex s.
+template <class R>
+TComplexOf<R> poly_at(const TPolyOf<R>& p, const TComplexOf<R>& s);
 
 // P(jw)/E(jw), constants included.
-TComplex filter_transfer(const TFilter& f, extended w);
+template <class R>
+TComplexOf<R> transfer_at(const TPolyOf<R>& P, const TPolyOf<R>& E, const R& w);
 
 // One branch of a ladder. In series it is an impedance, in shunt an admittance:
 //   no tank:  W = main·s
@@ -25,16 +26,20 @@ TComplex filter_transfer(const TFilter& f, extended w);
 // so that in series `main` is the inductor and `tank` the capacitor across it,
 // in shunt `main` the capacitor and `tank` the inductor in series with it. The
 // losses are the extra elements of a tank that creates a zero off the axis.
-struct TLadderBranch {
+template <class R>
+struct TLadderBranchOf {
     bool series = false;
-    extended main = 0;
-    extended tank = 0;
-    extended main_loss = 0;
-    extended tank_loss = 0;
+    R main = R(0);
+    R tank = R(0);
+    R main_loss = R(0);
+    R tank_loss = R(0);
 };
 
 // Branches 1..n from the generator end; entry 0 unused.
-using TLadderBranches = std::vector<TLadderBranch>;
+template <class R>
+using TLadderBranchesOf = std::vector<TLadderBranchOf<R>>;
+using TLadderBranch = TLadderBranchOf<extended>;
+using TLadderBranches = TLadderBranchesOf<extended>;
 
 // The ladder stored in a filter: the synthesis alternates series and shunt
 // branches and always ends at the generator with a shunt one, so branch k is in
@@ -42,23 +47,34 @@ using TLadderBranches = std::vector<TLadderBranch>;
 TLadderBranches stored_ladder(const TFilter& f);
 
 // Transducer power gain 4(Rg/Rl)|V2/Vs|² of the ladder between Rg and Rl at jw.
-extended ladder_gain(extended Rg, extended Rl, const TLadderBranches& branches, extended w);
+template <class R>
+R ladder_gain(const R& Rg, const R& Rl, const TLadderBranchesOf<R>& branches, const R& w);
 
 // The lattice between unit terminations from its two arm expansions:
 // 1/(1+Za) − 1/(1+Zb) for odd n, j·(1/(1+Za) − 1/(1+Zb)) for even n.
 // Not a number when an arm is empty.
-TComplex lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
-                          extended w);
+template <class R>
+TComplexOf<R> lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
+                               const R& w);
 
 // Frequencies across passband, edge and stopband, keeping clear of the
-// transmission zeros, where a relative error means nothing.
-std::vector<extended> probe_frequencies(const TFilter& f);
+// transmission zeros (the first P.degree of the arrays), where a relative error
+// means nothing.
+template <class R>
+std::vector<R> probe_frequencies(const TFilterOf<R>& f);
 
 // Worst relative error over the probe frequencies: of the ladder's transducer
 // gain against |P/E|², and of the lattice's |H| against |P/E|. A response that is
 // not a number counts as the largest extended.
-extended ladder_response_error(const TFilter& f, extended Rg, extended Rl,
-                               const TLadderBranches& branches);
+template <class R>
+R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
+                        const TLadderBranchesOf<R>& branches);
+template <class R>
+R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLatticeNet& b,
+                         bool expandirz);
+
+// The stored filter's networks against its stored P and E, in extended.
+extended ladder_response_error(const TFilter& f);
 extended lattice_response_error(const TFilter& f, bool expandirz);
 
 // Above this the realised network is reported as imprecise.

@@ -9,7 +9,7 @@
 #include <clocale>
 #include <exception>
 
-#include "engine/pipeline.h"
+#include "table/compute.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"

@@ -1,16 +1,19 @@
 #pragma once
-// Filters and polynomials for the engine's tests.
+// Filters, polynomials and computations for the engine's tests.
 
 #include <cmath>
 #include <complex>
 #include <initializer_list>
 
+#include "engine/computation.h"
 #include "engine/poly.h"
-#include "support/make_poly.h"
 #include "model/state.h"
 #include "specs/extremes.h"
+#include "support/make_poly.h"
 
-using TComplex = std::complex<extended>;
+// The tests' own complex numbers, independent of the program's.
+using TRefComplex = std::complex<extended>;
+using TRoots = TRootsOf<extended>;
 
 // Filter i of the table as the verification leaves it: epsilon, alfa, the initial
 // X and Y, extremes for maximum selectivity, and extreme frequencies at 1.
@@ -35,15 +38,25 @@ inline TFilter& set_filter(TState& st, int i, int n, int px, int py, extended Am
 }
 
 // cte·Σ coef[i]·s^i at a complex s.
-inline TComplex value_at(const TPoly& p, TComplex s)
+inline TRefComplex value_at(const TPoly& p, TRefComplex s)
 {
-    TComplex v = 0;
+    TRefComplex v = 0;
     for (int i = p.degree; i >= 0; --i)
         v = v * s + p.coef[i];
     return p.cte * v;
 }
 
-inline TComplex root(const TRoots& r, int i)
+inline TRefComplex root(const TRoots& r, int i)
 {
     return {r.root_re[i], r.root_im[i]};
+}
+
+// One of the engine's stages run on a stored filter: the filter in the working
+// type, and its results stored back.
+template <class Stage>
+void on_filter(TComputation<extended>& c, TFilter& f, Stage stage)
+{
+    TFilterOf<extended> work = working_filter<extended>(f);
+    stage(work);
+    store_results(work, f);
 }

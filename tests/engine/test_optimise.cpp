@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/optimise.h"
+#include "numeric/horner.h"
 #include "engine_support.h"
 #include "support/scripted_ui.h"
 
@@ -14,21 +15,28 @@ namespace {
 struct OptimiseTest : ::testing::Test {
     TState st;
     TScriptedUI ui;  // any question fails the test unless scripted
+    TComputation<extended> engine{st.params, ui};
+
+    void optimise(TFilter& f)
+    {
+        engine.refresh_tolerances();
+        on_filter(engine, f, [&](TFilterOf<extended>& w) { optimise_filter(engine, w); });
+    }
 
     // alfa·X(w)/Yr(w) with Yr(w) = w^n·Y(1/w).
     static extended K(const TFilter& f, extended w)
     {
         TPoly Yr = f.Y;
         poly_reverse(Yr);
-        return f.alfa * poly_value(f.X, w) / poly_value(Yr, w);
+        return f.alfa * horner(f.X, w) / horner(Yr, w);
     }
     // One more cycle of the exchange: true when no extreme moves by more than tolo.
     bool one_more_cycle_converges(TFilter& f)
     {
-        st.converged = true;
-        optimise_step(st, ui, f.X, f.Y, f.fx, f.wx, f.n, f.px, f.alfa);
-        optimise_step(st, ui, f.Y, f.X, f.fy, f.wy, f.n, f.py, f.alfa);
-        return st.converged;
+        engine.converged = true;
+        optimise_step(engine, f.X, f.Y, f.fx, f.wx, f.n, f.px, f.alfa);
+        optimise_step(engine, f.Y, f.X, f.fy, f.wy, f.n, f.py, f.alfa);
+        return engine.converged;
     }
 };
 
@@ -42,7 +50,7 @@ void expect_structure(const TPoly& P, int n, int p, const char* name)
             EXPECT_EQ(P.coef[i], 0) << name << " coefficient " << i;
         }
     }
-    EXPECT_NEAR(poly_value(P, 1), 1, 1e-17) << name;
+    EXPECT_NEAR(horner(P, extended(1)), 1, 1e-17) << name;
 }
 
 }  // namespace
@@ -51,8 +59,8 @@ TEST_F(OptimiseTest, ThirdOrderCauer)
 {
     TFilter& f = set_filter(st, 1, 3, 1, 1);
     EXPECT_NEAR(f.alfa, 14.0183, 1e-4);
-    optimise_filter(st, ui, f);
-    ASSERT_FALSE(st.interrupted);
+    optimise(f);
+    ASSERT_FALSE(engine.interrupted);
     for (const TPoly* P : {&f.X, &f.Y}) {
         EXPECT_NEAR(P->coef[1], -0.46534, 1e-5);
         EXPECT_NEAR(P->coef[3], 1.46534, 1e-5);
@@ -72,8 +80,8 @@ TEST_F(OptimiseTest, EvenOrderHasItsFirstExtremeAtTheOrigin)
     TFilter& f = set_filter(st, 1, 4, 0, 0);
     ASSERT_EQ(f.fx[1], 1);
     ASSERT_EQ(f.fx[2], -1);
-    optimise_filter(st, ui, f);
-    ASSERT_FALSE(st.interrupted);
+    optimise(f);
+    ASSERT_FALSE(engine.interrupted);
     EXPECT_EQ(f.wx[1], 0);
     EXPECT_NEAR(f.wx[2], 0.6138, 1e-4);
     // alfa·X/Yr takes the prescribed values at the extremes, which are extremes.
@@ -102,7 +110,7 @@ TEST_F(OptimiseTest, PolynomialWithAllZerosAtTheOriginStaysAPower)
             for (int i = 0; i <= 5; ++i)
                 EXPECT_EQ(power.coef[i], w5.coef[i]) << "px=" << c.px << " cycle " << cycle;
         }
-        optimise_filter(st, ui, f);
+        optimise(f);
         expect_structure(f.X, 5, c.px, "X");
         expect_structure(f.Y, 5, c.py, "Y");
     }
@@ -115,8 +123,9 @@ TEST_F(OptimiseTest, SecondComputationConvergesInOneCycle)
     };
     for (Case c : {Case{5, 1, 1}, Case{8, 0, 2}, Case{9, 3, 1}, Case{11, 1, 1}}) {
         TFilter& f = set_filter(st, 1, c.n, c.px, c.py);
-        optimise_filter(st, ui, f);
-        ASSERT_FALSE(st.interrupted);
+        optimise(f);
+        ASSERT_FALSE(engine.interrupted);
+        std::cerr << "case " << c.n << " " << c.px << " " << c.py << "\n";
         EXPECT_TRUE(one_more_cycle_converges(f)) << "n=" << c.n;
     }
 }
@@ -127,8 +136,8 @@ TEST_F(OptimiseTest, HundredCyclesAskForANewTolerance)
     TFilter& f = set_filter(st, 1, 5, 1, 1);
     st.params.tolo = -1;  // no cycle can meet it
     ui.yes_no("Interromper?", false).real("Tolerância para otimização", 1e-11L);
-    optimise_filter(st, ui, f);
-    EXPECT_FALSE(st.interrupted);
+    optimise(f);
+    EXPECT_FALSE(engine.interrupted);
     EXPECT_EQ(ui.log, std::vector<std::string>{"Problemas de convergência na otimização"});
     EXPECT_EQ(ui.proposed_reals, std::vector<extended>{-1});
     EXPECT_EQ(st.params.tolo, 1e-11L);
@@ -136,19 +145,19 @@ TEST_F(OptimiseTest, HundredCyclesAskForANewTolerance)
     set_filter(st, 1, 5, 1, 1);
     st.params.tolo = -1;
     ui.yes_no("Interromper?", true);
-    optimise_filter(st, ui, f);
-    EXPECT_TRUE(st.interrupted);
+    optimise(f);
+    EXPECT_TRUE(engine.interrupted);
     EXPECT_EQ(ui.pending(), 0u);
 }
 
 TEST_F(OptimiseTest, GaussJordanPivotsOnTheLargestEntry)
 {
-    TSystem A{};
+    TSystemOf<extended> A = make_system<extended>(2);
     // x + 2y = 3, 3x + 4y = 5: the second row is the first pivot.
     A[1] = {0, 1, 2, 3};
     A[2] = {0, 3, 4, 5};
-    solve_system(st, ui, A, 2);
-    EXPECT_FALSE(st.interrupted);
+    solve_system(engine, A, 2);
+    EXPECT_FALSE(engine.interrupted);
     EXPECT_NEAR(A[1][3], -1, 1e-18);
     EXPECT_NEAR(A[2][3], 2, 1e-18);
 }
@@ -156,11 +165,11 @@ TEST_F(OptimiseTest, GaussJordanPivotsOnTheLargestEntry)
 TEST_F(OptimiseTest, PivotBelowTolpIsSingular)
 {
     for (extended tiny : {0.0L, 1e-11L}) {
-        TSystem A{};
+        TSystemOf<extended> A = make_system<extended>(2);
         A[1] = {0, 1, 1, 1};
         A[2] = {0, 1, 1 + tiny, 2};
-        solve_system(st, ui, A, 2);
-        EXPECT_TRUE(st.interrupted);
+        solve_system(engine, A, 2);
+        EXPECT_TRUE(engine.interrupted);
         EXPECT_EQ(ui.log.back(), "* Sistema de equações singular");
     }
 }
@@ -169,30 +178,30 @@ TEST_F(OptimiseTest, PivotBelowTolpIsSingular)
 // exactly singular.
 TEST_F(OptimiseTest, BairstowRestartsWhereItsJacobianIsSingular)
 {
-    st.stack.acc_x = make_poly({1, 4.84L, 0, 1});
-    extreme_roots(st, ui);
-    EXPECT_FALSE(st.interrupted);
+    engine.stack.acc_x = make_poly({1, 4.84L, 0, 1});
+    extreme_roots(engine);
+    EXPECT_FALSE(engine.interrupted);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_LT(std::abs(value_at(st.stack.acc_x, root(st.roots, i))), 1e-17) << i;
+        EXPECT_LT(std::abs(value_at(engine.stack.acc_x, root(engine.roots, i))), 1e-17) << i;
     EXPECT_TRUE(ui.log.empty());
 }
 
 // Coefficients at the end of the range overflow every division: the user is asked.
 TEST_F(OptimiseTest, BairstowDialogue)
 {
-    st.stack.acc_x = make_poly({1e4932L, 0, 0, 1e4932L});
+    engine.stack.acc_x = make_poly({1e4932L, 0, 0, 1e4932L});
     ui.yes_no("Interromper?", false)
         .real("Nova tolerância p/raízes", 1e-12L)
         .real("Nova aproximação para u", 1)
         .real("Nova aproximação para v", 1)
         .yes_no("Interromper?", true);
-    extreme_roots(st, ui);
-    EXPECT_TRUE(st.interrupted);
+    extreme_roots(engine);
+    EXPECT_TRUE(engine.interrupted);
     EXPECT_EQ(ui.pending(), 0u);
     ASSERT_EQ(ui.log.size(), 4u);
     EXPECT_EQ(ui.log[0], "* Problemas de convergência no cálculo das frequências dos extremos");
     EXPECT_EQ(ui.log[1].rfind("  Erro atual no cálculo de raízes: ", 0), 0u);
-    EXPECT_EQ(st.bairstow_tol, 1e-12L);
+    EXPECT_EQ(engine.bairstow_tol, 1e-12L);
     // The prompts show the tolerance and the starting factor of the search.
     EXPECT_EQ(ui.proposed_reals[0], 1e-13L);
     EXPECT_EQ(ui.proposed_reals[1], 0);

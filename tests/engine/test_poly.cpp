@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/poly.h"
+#include "numeric/horner.h"
 #include "support/make_poly.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::vector<extended> coefs_of(const TPoly& p)
 
 TEST(Poly, ChebyshevPolynomials)
 {
-    TPolyStack s;
+    TPolyStack<extended> s;
     const std::vector<std::vector<extended>> expected = {
         {1}, {0, 1}, {-1, 0, 2}, {0, -3, 0, 4}, {}, {}, {-1, 0, 18, 0, -48, 0, 32}};
     for (int k : {0, 1, 2, 3, 6}) {
@@ -41,7 +42,7 @@ TEST(Poly, InitialCharacteristicPolynomials)
         {3, 3, {0, 0, 0, 1}},
         {1, 1, {0, 1}},
     };
-    TPolyStack s;
+    TPolyStack<extended> s;
     for (const auto& c : cases) {
         const TPoly p = initial_char_poly(c.n, c.p);
         EXPECT_EQ(coefs_of(p), c.coefs) << "n=" << c.n << " p=" << c.p;
@@ -50,36 +51,36 @@ TEST(Poly, InitialCharacteristicPolynomials)
     // Order 40 with no zero at the origin: T_40 fits and its value at 1 is 1.
     const TPoly t40 = initial_char_poly(40, 0);
     EXPECT_EQ(t40.degree, 40);
-    EXPECT_EQ(poly_value(t40, 1), 1);
+    EXPECT_EQ(horner(t40, extended(1)), 1);
 }
 
 TEST(Poly, CleanMonicReverse)
 {
     TPoly zero = make_poly({0, 0, 0});
-    poly_clean(zero, 1e-13L);
+    poly_clean(zero, extended(1e-13L));
     EXPECT_EQ(zero.degree, -1);
     poly_reverse(zero);  // degree −1 is left alone
     EXPECT_EQ(zero.degree, -1);
 
     TPoly tiny = make_poly({1, 1e-14L});
-    poly_clean(tiny, 1e-13L);
+    poly_clean(tiny, extended(1e-13L));
     EXPECT_EQ(tiny.degree, 0);
 
     TPoly r = make_poly({0, 2, 3});
     poly_reverse(r);
     EXPECT_EQ(coefs_of(r), (std::vector<extended>{3, 2, 0}));
-    poly_clean(r, 1e-13L);
+    poly_clean(r, extended(1e-13L));
     EXPECT_EQ(r.degree, 1);
 
     TPoly m = make_poly({2, 4}, 3);
-    poly_monic(m, 1e-13L);
+    poly_monic(m, extended(1e-13L));
     EXPECT_EQ(coefs_of(m), (std::vector<extended>{0.5L, 1}));
     EXPECT_EQ(m.cte, 12);
 }
 
 TEST(Poly, StackArithmetic)
 {
-    TPolyStack s;
+    TPolyStack<extended> s;
     s.acc_y = make_poly({0, 0, 1}, 2);
     s.acc_x = make_poly({1, 1}, -1);
     poly_add_pop(s);
@@ -116,7 +117,7 @@ TEST(Poly, StackArithmetic)
 
 TEST(Poly, StorageHoldsTheDerivativeNumeratorOfOrder40)
 {
-    TPolyStack s;
+    TPolyStack<extended> s;
     s.acc_y = initial_char_poly(40, 0);
     s.acc_x = s.acc_y;
     poly_derive(s);
@@ -128,7 +129,7 @@ TEST(Poly, StorageHoldsTheDerivativeNumeratorOfOrder40)
 
 TEST(Poly, SortRootsKeepsEqualKeysInOrder)
 {
-    TRoots r;
+    TRootsOf<extended> r;
     const extended re[] = {-1, 0, -2, 0};
     const extended im[] = {0, 1, 0, -1};
     for (int i = 0; i < 4; ++i) {

@@ -17,13 +17,18 @@ constexpr extended pi = std::numbers::pi_v<extended>;
 struct TransferTest : ::testing::Test {
     TState st;
     TScriptedUI ui;
+    TComputation<extended> engine{st.params, ui};
 
     TFilter& optimised(int n, int px, int py, extended Amax = 1, extended Amin = 40)
     {
         TFilter& f = set_filter(st, 1, n, px, py, Amax, Amin);
-        optimise_filter(st, ui, f);
-        EXPECT_FALSE(st.interrupted);
+        on_filter(engine, f, [&](TFilterOf<extended>& w) { optimise_filter(engine, w); });
+        EXPECT_FALSE(engine.interrupted);
         return f;
+    }
+    void derive(TFilter& f)
+    {
+        on_filter(engine, f, [&](TFilterOf<extended>& w) { derive_f_and_p(engine, w); });
     }
     // |K(jw)| = |F(jw)/P(jw)|.
     static extended K_at(const TFilter& f, extended w)
@@ -52,30 +57,30 @@ TEST_F(TransferTest, WToS)
 
 TEST_F(TransferTest, MirrorProduct)
 {
-    poly_mirror_product(st.stack, make_poly({1, 1}, 3));  // (1 + s)(1 − s) = 1 − u
-    EXPECT_EQ(coefs_of(st.stack.acc_x), (std::vector<extended>{1, -1}));
-    EXPECT_EQ(st.stack.acc_x.cte, 9);
-    poly_mirror_product(st.stack, make_poly({2, 3, 1}));  // (2 + 3s + s²)(2 − 3s + s²) = 4 − 5u + u²
-    EXPECT_EQ(coefs_of(st.stack.acc_x), (std::vector<extended>{4, -5, 1}));
+    poly_mirror_product(engine.stack, make_poly({1, 1}, 3));  // (1 + s)(1 − s) = 1 − u
+    EXPECT_EQ(coefs_of(engine.stack.acc_x), (std::vector<extended>{1, -1}));
+    EXPECT_EQ(engine.stack.acc_x.cte, 9);
+    poly_mirror_product(engine.stack, make_poly({2, 3, 1}));  // (2 + 3s + s²)(2 − 3s + s²) = 4 − 5u + u²
+    EXPECT_EQ(coefs_of(engine.stack.acc_x), (std::vector<extended>{4, -5, 1}));
 }
 
 TEST_F(TransferTest, RootAngle)
 {
-    EXPECT_EQ(root_angle(-1, 0), -pi);
-    EXPECT_EQ(root_angle(0, 0), 0);
-    EXPECT_EQ(root_angle(1e-10L, 2), pi / 2);
-    EXPECT_EQ(root_angle(0, -2), -pi / 2);
-    EXPECT_NEAR(root_angle(-1, 1), 3 * pi / 4, 1e-18);
-    EXPECT_NEAR(root_angle(-1, -1), -3 * pi / 4, 1e-18);
-    EXPECT_NEAR(root_angle(1, -1), -pi / 4, 1e-18);
+    EXPECT_EQ(root_angle<extended>(-1, 0), -pi);
+    EXPECT_EQ(root_angle<extended>(0, 0), 0);
+    EXPECT_EQ(root_angle<extended>(1e-10L, 2), pi / 2);
+    EXPECT_EQ(root_angle<extended>(0, -2), -pi / 2);
+    EXPECT_NEAR(root_angle<extended>(-1, 1), 3 * pi / 4, 1e-18);
+    EXPECT_NEAR(root_angle<extended>(-1, -1), -3 * pi / 4, 1e-18);
+    EXPECT_NEAR(root_angle<extended>(1, -1), -pi / 4, 1e-18);
 }
 
 // First order: F = s, P = 2, so E(s)E(−s) = 4 − u, the pole −2 and E(s) = s + 2.
 TEST_F(TransferTest, FirstOrderPoleAndE)
 {
     TPoly E;
-    poles_and_e(st, ui, make_poly({0, 1}), make_poly({1}, 2), E);
-    EXPECT_EQ(root(st.roots, 1), TComplex(-2, 0));
+    poles_and_e(engine, make_poly({0, 1}), make_poly({1}, 2), E);
+    EXPECT_EQ(root(engine.roots, 1), TRefComplex(-2, 0));
     EXPECT_EQ(coefs_of(E), (std::vector<extended>{2, 1}));
     EXPECT_EQ(E.cte, 1);
     EXPECT_EQ(ui.log, (std::vector<std::string>{"- Polos calculados", "- E(s) calculado"}));
@@ -89,7 +94,7 @@ TEST_F(TransferTest, Normalisation)
         st.params.norm = norm;
         TFilter& f = optimised(5, 1, 1);
         const std::size_t mark = ui.log.size();
-        derive_f_and_p(st, ui, f);
+        derive(f);
         const extended expected = norm ? f.epsilon : f.epsilon * f.alfa;
         EXPECT_NEAR(K_at(f, 1) / expected, 1, 1e-15) << "norm " << norm;
         const std::vector<std::string> lines =
@@ -108,7 +113,7 @@ TEST_F(TransferTest, Normalisation)
 TEST_F(TransferTest, ChebyshevHasAConstantP)
 {
     TFilter& f = optimised(6, 0, 6);
-    derive_f_and_p(st, ui, f);
+    derive(f);
     EXPECT_EQ(f.P.degree, 0);
     EXPECT_EQ(f.F.degree, 6);
 }
@@ -122,8 +127,8 @@ TEST_F(TransferTest, NegativeF)
     };
     for (Case c : {Case{4, 4, 0}, Case{5, 1, 1}}) {
         TFilter& f = optimised(c.n, c.px, c.py);
-        derive_f_and_p(st, ui, f);
-        poles_and_e(st, ui, f.F, f.P, f.E);
+        derive(f);
+        poles_and_e(engine, f.F, f.P, f.E);
         EXPECT_EQ(f.F.cte, -1);
         if (f.P.degree == f.n)
             EXPECT_NEAR(f.E.cte, std::sqrt(1 + f.P.cte * f.P.cte), 1e-18);
@@ -136,14 +141,14 @@ TEST_F(TransferTest, NegativeF)
 // stays centred at 1 rad/s, with a message.
 TEST_F(TransferTest, BandEdgeWithoutSolutionIsNotNormalised)
 {
-    st.stack.acc_x = make_poly({1, 0, 1}, 1);  // alfa·X(w) = 1 + w²
-    st.stack.acc_y = make_poly({0.5L});         // Yr = 0.5: 0.5 + w² > 0 everywhere
-    normalise_band_edge(st, ui);
+    engine.stack.acc_x = make_poly({1, 0, 1}, 1);  // alfa·X(w) = 1 + w²
+    engine.stack.acc_y = make_poly({0.5L});         // Yr = 0.5: 0.5 + w² > 0 everywhere
+    normalise_band_edge(engine);
     ASSERT_EQ(ui.log.size(), 2u);
     EXPECT_EQ(ui.log[0], "* Problemas de convergência na normalização; K(jw)/e não normalizado");
     EXPECT_EQ(ui.log[1].rfind("  Erro atual: ", 0), 0u);
-    EXPECT_EQ(coefs_of(st.stack.acc_x), (std::vector<extended>{1, 0, 1}));
-    EXPECT_EQ(st.stack.acc_y.cte, 1);
+    EXPECT_EQ(coefs_of(engine.stack.acc_x), (std::vector<extended>{1, 0, 1}));
+    EXPECT_EQ(engine.stack.acc_y.cte, 1);
 }
 
 // The imaginary rounding of a product of (s − p) over conjugate pairs grows with the
@@ -155,16 +160,16 @@ TEST_F(TransferTest, InexactECheckIsRelative)
     auto set_poles = [&](extended skew) {
         for (int k = 1; k <= n; ++k) {
             const extended theta = pi / 2 + (2 * k - 1) * pi / (2 * n);
-            st.roots.root_re[k] = r * std::cos(theta);
-            st.roots.root_im[k] = r * std::sin(theta) * (k == 1 ? 1 + skew : 1);
+            engine.roots.root_re[k] = r * std::cos(theta);
+            engine.roots.root_im[k] = r * std::sin(theta) * (k == 1 ? 1 + skew : 1);
         }
-        st.stack.acc_x.degree = n;
+        engine.stack.acc_x.degree = n;
     };
     set_poles(0);
-    e_from_poles(st, ui, 1);
+    e_from_poles(engine, extended(1));
     EXPECT_TRUE(ui.log.empty());
     set_poles(1e-9L);  // a pole that has lost its conjugate by 1e-9
-    e_from_poles(st, ui, 1);
+    e_from_poles(engine, extended(1));
     EXPECT_EQ(ui.log, std::vector<std::string>{"* Possível cálculo inexato do polinômio E(s)"});
 }
 
@@ -172,7 +177,7 @@ TEST_F(TransferTest, InexactECheckIsRelative)
 TEST_F(TransferTest, Butterworth28HasAnExactE)
 {
     TFilter& f = optimised(28, 28, 28);
-    derive_f_and_p(st, ui, f);
-    poles_and_e(st, ui, f.F, f.P, f.E);
+    derive(f);
+    poles_and_e(engine, f.F, f.P, f.E);
     EXPECT_EQ(ui.log_from(2), (std::vector<std::string>{"- Polos calculados", "- E(s) calculado"}));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine_support.h"
-#include "engine/pipeline.h"
+#include "table/compute.h"
 #include "graphs/plot_frame.h"
 #include "graphs/recording_canvas.h"
 #include "graphs/response.h"
@@ -80,9 +80,10 @@ TEST_F(ResponseTest, CurvesAgreeWithTheCharacteristicFunction)
     compute({{5, 1, 1}, {4, 0, 2}});
     for (int i = 1; i <= 2; ++i) {
         const TFilter& f = st.table.filters[i];
-        st.stack.acc_x = f.E;
-        poly_derive(st.stack);
-        const TPoly dE = st.stack.acc_x;
+        TPolyStack<extended> stack;
+        stack.acc_x = f.E;
+        poly_derive(stack);
+        const TPoly dE = stack.acc_x;
         for (const extended w : {0.05L, 0.3L, 0.77L, 0.99L, 1.3L, 2.0L, 7.5L}) {
             SCOPED_TRACE("filter " + std::to_string(i) + ", w = " + std::to_string(double(w)));
             const extended y = characteristic_value(f, w);
@@ -436,24 +437,16 @@ TEST_F(ResponseTest, CurveFileWriteErrorAfterTheDrawing)
     EXPECT_NO_THROW(plot(kind_phase, 0.1L, 10, -180, 180));  // the next repaint writes nothing
 }
 
-// The group delay's derivative goes through the polynomial stack, whose top is
-// left as it was: a repaint may come while a computation waits for an answer.
-TEST_F(ResponseTest, GroupDelayLeavesTheStackAsItWas)
+// Butterworth of order 3, E = 1 + 2s + 2s² + s³: the delay at 0 is E′(0)/E(0) = 2 s.
+TEST_F(ResponseTest, GroupDelayOfButterworth3AtTheOrigin)
 {
     table_of({butterworth(3), chebyshev(5, 0.5L)});
-    st.stack.acc_x = real_poly({1, 2, 3}, 4);
-    st.stack.acc_y = real_poly({5});
     plot(kind_group_delay, 0.1L, 10, 0, 20);
-    EXPECT_EQ(st.stack.acc_x.degree, 2);
-    EXPECT_EQ(st.stack.acc_x.coef[2], 3);
-    EXPECT_EQ(st.stack.acc_x.cte, 4);
-    EXPECT_EQ(st.stack.acc_y.coef[0], 5);
-    // Butterworth of order 3, E = 1 + 2s + 2s² + s³: the delay at 0 is E′(0)/E(0) = 2 s.
     const TFilter& f = st.table.filters[1];
-    TPoly dE = f.E;
-    st.stack.acc_x = dE;
-    poly_derive(st.stack);
-    EXPECT_NEAR(group_delay_value(f.E, st.stack.acc_x, 0), 2, 1E-15L);
+    TPolyStack<extended> stack;
+    stack.acc_x = f.E;
+    poly_derive(stack);
+    EXPECT_NEAR(group_delay_value(f.E, stack.acc_x, 0), 2, 1E-15L);
 }
 
 TEST_F(ResponseTest, GraphCommandsNeedAComputedTable)

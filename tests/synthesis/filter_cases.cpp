@@ -6,11 +6,22 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "synthesis/realised_response.h"
+#include "engine/computation.h"
+#include "synthesis/ladder.h"
+#include "synthesis/lattice.h"
 
 namespace {
 
 const extended pi = std::numbers::pi_v<extended>;
+
+// cte·p(s) at a complex s.
+TComplexX poly_at(const TPoly& p, TComplexX s)
+{
+    TComplexX v = 0;
+    for (int i = p.degree; i >= 0; --i)
+        v = v * s + p.coef[i];
+    return p.cte * v;
+}
 
 // The stored order of the pipeline: poles and zeros by descending imaginary part.
 void store_roots(std::vector<TComplexX> roots, TOrderArray& re, TOrderArray& im)
@@ -321,6 +332,21 @@ TFilter cauer(int n, extended ws, extended Amax)
         b.push_back(1 / (k * w));
     }
     return from_zeros(n, a, b, Amax);
+}
+
+bool run_ladder_synthesis(TState& st, TUserInterface& ui, TFilter& f)
+{
+    TComputation<extended> c(st.params, ui);
+    c.choose_zero_order = st.choose_zero_order;
+    ladder_synthesis(c, working_filter<extended>(f), f);
+    return c.interrupted;
+}
+
+bool run_lattice_synthesis(TState& st, TUserInterface& ui, TFilter& f)
+{
+    TComputation<extended> c(st.params, ui);
+    lattice_synthesis(c, working_filter<extended>(f), f);
+    return c.interrupted;
 }
 
 std::string describe(const TLatticeNet& net)

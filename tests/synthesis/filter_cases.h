@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "model/filter.h"
+#include "model/state.h"
+#include "model/user_interface.h"
 
 using TComplexX = std::complex<extended>;
 
@@ -40,6 +42,11 @@ extended complete_elliptic_k(extended k);
 
 // Roots of Σ c[i]·x^i (complex coefficients), Aberth–Ehrlich with Newton polish.
 std::vector<TComplexX> polynomial_roots(const std::vector<TComplexX>& c);
+
+// The syntheses run on a stored filter as the table computation runs them, in
+// extended, with st's parameters and zero-order choice; true when they stopped.
+bool run_ladder_synthesis(TState& st, TUserInterface& ui, TFilter& f);
+bool run_lattice_synthesis(TState& st, TUserInterface& ui, TFilter& f);
 
 // "name: value" of each element, for messages.
 std::string describe(const TLatticeNet& net);

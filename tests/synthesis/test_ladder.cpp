@@ -23,12 +23,11 @@ struct LadderTest : ::testing::Test {
 
     void synthesise(TFilter& f)
     {
-        st.interrupted = false;
-        ladder_synthesis(st, ui, f);
+        st.interrupted = run_ladder_synthesis(st, ui, f);
     }
     extended realised_error(const TFilter& f) const
     {
-        return ladder_response_error(f, f.Rg, f.Rl, stored_ladder(f));
+        return ladder_response_error(f);
     }
 };
 

@@ -38,8 +38,7 @@ struct LatticeTest : ::testing::Test {
 
     void synthesise(TFilter& f)
     {
-        st.interrupted = false;
-        lattice_synthesis(st, ui, f);
+        st.interrupted = run_lattice_synthesis(st, ui, f);
     }
     // The listing of one block, answering "Não" to "Salvar rede?".
     std::vector<std::string> listing(const TLatticeNet& net)

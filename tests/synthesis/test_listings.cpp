@@ -47,8 +47,8 @@ struct ListingsTest : ::testing::Test {
         f.px = 1, f.py = 1, f.Amax = 0.5L, f.Amin = 20;
         f.X = initial_char_poly(3, 1);
         f.Y = f.X;
-        ladder_synthesis(st, ui, f);
-        lattice_synthesis(st, ui, f);
+        run_ladder_synthesis(st, ui, f);
+        run_lattice_synthesis(st, ui, f);
         ui.log.clear();
         return f;
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/engine_support.h"
-#include "engine/pipeline.h"
+#include "table/compute.h"
 #include "support/scripted_ui.h"
 #include "synthesis/realised_response.h"
 
@@ -87,7 +89,7 @@ TEST_F(SynthesisPipelineTest, RealisedNetworksMatchTheComputedFilters)
                                  ", py " + std::to_string(c.py) + ", Amin " +
                                  std::to_string(static_cast<int>(c.Amin));
         ASSERT_FALSE(ladder_empty(f)) << name << "\n" << ui.log_text();
-        EXPECT_LT(ladder_response_error(f, f.Rg, f.Rl, stored_ladder(f)), c.ladder_tolerance)
+        EXPECT_LT(ladder_response_error(f), c.ladder_tolerance)
             << name;
         if (c.lattice_tolerance > 0) {
             EXPECT_LT(lattice_response_error(f, true), c.lattice_tolerance) << name;
@@ -96,17 +98,24 @@ TEST_F(SynthesisPipelineTest, RealisedNetworksMatchTheComputedFilters)
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
-TEST_F(SynthesisPipelineTest, ImprecisionWarningsKeepTheNetworks)
+// Butterworth 15 loses its ladder in extended (a relative error of 1e-4): it is
+// computed again wider, with no warning, and its ladder is the closed form
+// g_k = 2 sin((2k − 1)π/2n) between unit terminations, scaled by epsilon^(1/n)
+// for the edge at Amax.
+TEST_F(SynthesisPipelineTest, ImpreciseInExtendedIsComputedWider)
 {
-    TFilter& f = set_filter(st, 1, 15, 15, 15);  // Butterworth of order 15
+    TFilter& f = set_filter(st, 1, 15, 15, 15);
     compute_filter(st, ui, 1, f);
     EXPECT_FALSE(st.interrupted);
-    const auto lines = warnings();
-    ASSERT_EQ(lines.size(), 2u) << ui.log_text();
-    EXPECT_EQ(lines[0].rfind("* Rede ladder imprecisa: erro relativo ", 0), 0u);
-    EXPECT_EQ(lines[1].rfind("* Rede lattice imprecisa: erro relativo ", 0), 0u);
-    EXPECT_FALSE(ladder_empty(f));
-    EXPECT_GT(f.lat_com.count, 0);
+    EXPECT_EQ(warnings(), std::vector<std::string>{}) << ui.log_text();
+    EXPECT_EQ(ui.log.back(), "- Calculado com 40 dígitos");
+    EXPECT_EQ(f.digits, 40);
+    const extended pi = std::numbers::pi_v<extended>;
+    for (int k = 1; k <= 15; ++k) {
+        const extended g = 2 * std::sin((2 * k - 1) * pi / 30) * std::pow(f.epsilon, 1.0L / 15);
+        EXPECT_NEAR((k % 2 ? f.lad_c[k] : f.lad_l[k]) / g, 1, 1E-15L) << k;
+    }
+    EXPECT_LT(ladder_response_error(f), 1E-15L);
 }
 
 // An even-order Cauer filter has no transmission zero at infinity: answering
@@ -156,7 +165,7 @@ TEST_F(SynthesisPipelineTest, RefusedPartialRemovalAndPermission)
     for (int k = 1; k <= f.n; ++k)
         negative = negative || f.lad_c[k] < 0 || f.lad_l[k] < 0;
     EXPECT_TRUE(negative);
-    EXPECT_LT(ladder_response_error(f, f.Rg, f.Rl, stored_ladder(f)), 1E-10L);
+    EXPECT_LT(ladder_response_error(f), 1E-10L);
 }
 
 // The recomputation of one filter asks for the order of its zeros.
@@ -181,7 +190,7 @@ TEST_F(SynthesisPipelineTest, RecomputationWithChosenZeroOrder)
     EXPECT_FALSE(st.choose_zero_order);
     EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 1, 2, 0}));
     EXPECT_EQ(ui.log.back(), "- Rede ladder LC d. t. calculada");
-    EXPECT_LT(ladder_response_error(f, f.Rg, f.Rl, stored_ladder(f)), 1E-12L);
+    EXPECT_LT(ladder_response_error(f), 1E-12L);
     // The tank nearest the load now resonates at the lower zero.
     EXPECT_NEAR(1 / std::sqrt(f.lad_l[4] * f.lad_c[4]), automatic.zero_im[2], 1E-12L);
     EXPECT_NEAR(1 / std::sqrt(automatic.lad_l[4] * automatic.lad_c[4]), automatic.zero_im[1],

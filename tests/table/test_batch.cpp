@@ -295,10 +295,13 @@ TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
 
 TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
 {
-    // A stopband extreme of the wrong sign: the optimisation cannot converge and
-    // asks whether to stop, which the program answers "Sim".
+    // A tolerance no cycle can meet: the optimisation stalls at every width, and
+    // the widest asks whether to stop, which the program answers "Sim".
+    TParams params;
+    params.tolo = -1;
+    write_config(params, dir.file("zedaruz.cfg"));
     write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
-                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2  1\r\n");
+                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2 -1\r\n");
     const TBatchRun r = run({"--list", "1", spec, table});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pipeline.h"
+#include "table/compute.h"
 #include "model/state.h"
 #include "model/text_file.h"
 #include "specs/spec_file.h"

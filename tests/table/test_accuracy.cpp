@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/pipeline.h"
-#include "engine_support.h"
+#include "numeric/horner.h"
+#include "table/compute.h"
+#include "engine/engine_support.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -37,23 +38,23 @@ struct AccuracyTest : ::testing::Test {
 // The largest distance from a computed root to the nearest expected one, relative
 // to the expected root's magnitude (and the other way round, so no root is missed).
 extended worst_match(const TOrderArray& re, const TOrderArray& im, int count,
-                     const std::vector<TComplex>& expected)
+                     const std::vector<TRefComplex>& expected)
 {
     extended worst = 0;
-    auto nearest = [](TComplex z, const std::vector<TComplex>& set) {
+    auto nearest = [](TRefComplex z, const std::vector<TRefComplex>& set) {
         extended best = INFINITY;
-        for (TComplex s : set)
+        for (TRefComplex s : set)
             best = std::min(best, std::abs(z - s) / std::abs(s));
         return best;
     };
-    std::vector<TComplex> computed;
+    std::vector<TRefComplex> computed;
     for (int i = 1; i <= count; ++i)
         computed.emplace_back(re[i], im[i]);
-    for (TComplex z : computed)
+    for (TRefComplex z : computed)
         worst = std::max(worst, nearest(z, expected));
-    for (TComplex s : expected) {
+    for (TRefComplex s : expected) {
         extended best = INFINITY;
-        for (TComplex z : computed)
+        for (TRefComplex z : computed)
             best = std::min(best, std::abs(z - s) / std::abs(s));
         worst = std::max(worst, best);
     }
@@ -125,8 +126,8 @@ void jacobi(extended u, extended k, extended kc, extended& sn, extended& cn, ext
 // Poles and transmission zeros of the odd-order elliptic (Cauer) lowpass with the
 // passband edge at 1 rad/s, ripple Amax and minimum stopband attenuation Amin
 // (Orfanidis, "Lecture notes on elliptic filter design", 2006).
-void elliptic_lowpass(int N, extended Amax, extended Amin, std::vector<TComplex>& poles,
-                      std::vector<TComplex>& zeros)
+void elliptic_lowpass(int N, extended Amax, extended Amin, std::vector<TRefComplex>& poles,
+                      std::vector<TRefComplex>& zeros)
 {
     const extended eps = std::sqrt(std::pow(10.0L, Amax / 10) - 1);
     const extended eps_s = std::sqrt(std::pow(10.0L, Amin / 10) - 1);
@@ -152,7 +153,7 @@ void elliptic_lowpass(int N, extended Amax, extended Amin, std::vector<TComplex>
 
     extended s1, c1, d1;
     jacobi(v0 * K, kc, k, s1, c1, d1);
-    poles = {TComplex(-s1 / c1, 0)};  // j·sn(j·v0·K) = −sc(v0·K, k′)
+    poles = {TRefComplex(-s1 / c1, 0)};  // j·sn(j·v0·K) = −sc(v0·K, k′)
     zeros.clear();
     for (int i = 1; i <= (N - 1) / 2; ++i) {
         const extended ui = static_cast<extended>(2 * i - 1) / N;
@@ -162,8 +163,8 @@ void elliptic_lowpass(int N, extended Amax, extended Amin, std::vector<TComplex>
         zeros.emplace_back(0, -1 / (k * s));
         // j·cd((ui − j·v0)·K) = j·sn(a + j·b), a = (1 − ui)·K, b = v0·K (A&S 16.21.2).
         const extended den = c1 * c1 + k * k * s * s * s1 * s1;
-        const TComplex sn_ab(s * d1 / den, c * d * s1 * c1 / den);
-        const TComplex pole = TComplex(0, 1) * sn_ab;
+        const TRefComplex sn_ab(s * d1 / den, c * d * s1 * c1 / den);
+        const TRefComplex pole = TRefComplex(0, 1) * sn_ab;
         poles.push_back(pole);
         poles.push_back(std::conj(pole));
     }
@@ -186,7 +187,7 @@ extended band_edge(const TFilter& f)
     extended lo = m > 0 ? f.wx[m] : 0, hi = 1;
     for (int i = 0; i < 100; ++i) {
         const extended mid = (lo + hi) / 2;
-        (f.alfa * poly_value(f.X, mid) - poly_value(Yr, mid) < 0 ? lo : hi) = mid;
+        (f.alfa * horner(f.X, mid) - horner(Yr, mid) < 0 ? lo : hi) = mid;
     }
     return (lo + hi) / 2;
 }
@@ -197,7 +198,7 @@ TEST_F(AccuracyTest, ButterworthPoles)
 {
     for (int n = 1; n <= 40; ++n) {
         const TFilter& f = computed(n, n, n, 1, 40);
-        std::vector<TComplex> expected;
+        std::vector<TRefComplex> expected;
         const extended radius = std::pow(f.epsilon, -1.0L / n);
         for (int k = 1; k <= n; ++k)
             expected.push_back(std::polar(radius, pi / 2 + (2 * k - 1) * pi / (2 * n)));
@@ -211,7 +212,7 @@ TEST_F(AccuracyTest, ChebyshevPoles)
         for (int n = 1; n <= 20; ++n) {
             const TFilter& f = computed(n, n % 2, n, Amax, 40);
             const extended a = std::asinh(1 / f.epsilon) / n;
-            std::vector<TComplex> expected;
+            std::vector<TRefComplex> expected;
             for (int k = 1; k <= n; ++k) {
                 const extended theta = (2 * k - 1) * pi / (2 * n);
                 expected.emplace_back(-std::sinh(a) * std::sin(theta), std::cosh(a) * std::cos(theta));
@@ -234,7 +235,7 @@ TEST_F(AccuracyTest, OddCauerPolesAndZeros)
         st.params.tolo = c.tolo;
         for (int n = 3; n <= 11; n += 2) {
             const TFilter& f = computed(n, 1, 1, c.Amax, c.Amin);
-            std::vector<TComplex> poles, zeros;
+            std::vector<TRefComplex> poles, zeros;
             elliptic_lowpass(n, c.Amax, c.Amin, poles, zeros);
             const std::string name = "n = " + std::to_string(n) +
                                      ", Amin = " + std::to_string(static_cast<int>(c.Amin)) +
@@ -270,7 +271,7 @@ TEST_F(AccuracyTest, PhysicsOfIntermediateApproximations)
         ASSERT_FALSE(st.interrupted) << name << "\n" << ui.log_text();
 
         for (extended w = 0.05L; w < 5; w *= 1.1L) {
-            const TComplex s(0, w);
+            const TRefComplex s(0, w);
             const extended E2 = std::norm(value_at(f.E, s));
             const extended sum = std::norm(value_at(f.F, s)) + std::norm(value_at(f.P, s));
             EXPECT_NEAR(E2 / sum, 1, 1e-12) << name << " w = " << static_cast<double>(w);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/pipeline.h"
-#include "engine_support.h"
+#include "engine/engine_support.h"
+#include "table/compute.h"
 #include "support/scripted_ui.h"
 
 namespace {

@@ -1,0 +1,122 @@
+#pragma once
+// One computation of one filter at one width (a real type R and its working
+// precision): the working values of the filter, the engine's registers (the
+// polynomial stack and the root arrays), the tolerances at that width, the flags
+// of the stages and the way to the person. Every stage of the engine and of the
+// syntheses takes it.
+
+#include <array>
+#include <string>
+
+#include "engine/poly.h"
+#include "model/filter.h"
+#include "model/params.h"
+#include "model/user_interface.h"
+#include "numeric/extended.h"
+#include "numeric/poly.h"
+#include "numeric/real.h"
+
+template <class R>
+using TExtremesOf = std::array<R, max_extremes + 1>;
+template <class R>
+using TOrderArrayOf = std::array<R, max_order + 1>;
+
+// What the computation of one filter works on at width R; TFilter stores it
+// rounded to extended.
+template <class R>
+struct TFilterOf {
+    int n = 0;
+    int px = 0;
+    int py = 0;
+    R epsilon = R(0);
+    R alfa = R(0);
+    TExtremesOf<R> fx{}, fy{}, wx{}, wy{};
+    TPolyOf<R> X, Y, P, F, E;
+    TOrderArrayOf<R> pole_re{}, pole_im{};
+    TOrderArrayOf<R> zero_re{}, zero_im{};
+};
+
+// The stored filter in the working type: its specification, extremes and
+// polynomials, with epsilon and alfa computed anew from Amax and Amin in a wide
+// pass so that none of its digits is lost.
+template <class R>
+TFilterOf<R> working_filter(const TFilter& f);
+
+// The results of a computation rounded into the stored filter: X, Y, wx, wy, F,
+// P, E, the poles and the zeros.
+template <class R>
+void store_results(const TFilterOf<R>& work, TFilter& f);
+
+// The tolerances in force at one width. In the extended pass they are the
+// user's. In a wide pass those that stand for the rounding level of extended
+// (tolr, tolm, toln) scale with the width's epsilon, told (the derivative at a
+// double root, the square root of a rounding) with its square root; tolp stays
+// the user's, as it is relative to the scale of the system; tolo becomes a
+// hundredth of extended's epsilon (for the default tolo, and in proportion to
+// another), so that the stored extreme frequencies, and the polynomials solved
+// at them, are right to their last digits.
+template <class R>
+struct TTolerances {
+    R tolo = R(0);
+    R tolp = R(0);
+    R tolr = R(0);
+    R tolm = R(0);
+    R told = R(0);
+    R toln = R(0);
+};
+
+template <class R>
+TTolerances<R> tolerances_at_width(const TParams& params, bool wide_pass);
+
+template <class R>
+struct TComputation {
+    TComputation(TParams& params_in, TUserInterface& ui_in, bool automatic_in = false,
+                 bool wide_pass = false)
+        : params(params_in), ui(ui_in), automatic(automatic_in), wide_pass(wide_pass),
+          tol(tolerances_at_width<R>(params_in, wide_pass)), bairstow_tol(tol.tolr)
+    {
+    }
+
+    TParams& params;      // the user's: the prompt "Tolerância para otimização" changes tolo
+    TUserInterface& ui;
+    bool automatic;        // numerical trouble widens the computation instead of asking
+    const bool wide_pass;
+    TTolerances<R> tol;
+    TPolyStack<R> stack;
+    TRootsOf<R> roots;
+    bool interrupted = false;        // a stage of the current filter stopped
+    bool converged = false;          // no extreme frequency moved in this cycle
+    R bairstow_tol;                  // tolerance of the extreme search, for this filter
+    bool choose_zero_order = false;  // the ladder asks for the order of its zeros
+    std::string widen_reason;        // why this width is not enough; empty while it is
+    int exchange_cycles = 0;         // cycles of the last optimisation, for the record
+    bool self_check_failed = false;  // a realised network was reported imprecise
+
+    // Numerical trouble that more digits may cure. In an automatic pass the stage
+    // stops (interrupted) and the filter is computed again wider: true. Otherwise
+    // false, and the stage goes on as the person decides.
+    bool widen(const std::string& reason)
+    {
+        if (!automatic)
+            return false;
+        if (widen_reason.empty())
+            widen_reason = reason;
+        interrupted = true;
+        return true;
+    }
+
+    // The user changed tolo through its prompt: the width's own value follows.
+    void refresh_tolerances() { tol = tolerances_at_width<R>(params, wide_pass); }
+};
+
+// A prompt for a value of the computation, shown and typed as extended; an
+// answer that leaves the shown value as it was keeps the value's every digit.
+template <class R>
+void ask_real_at_width(TUserInterface& ui, const std::string& prompt, R& value)
+{
+    const extended shown = to_extended(value);
+    extended answer = shown;
+    ui.ask_real(prompt, answer);
+    if (answer != shown)
+        value = R(answer);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Horner's rule, once for every real type and for real or complex points: the
+// value of Σ coef[i]·x^i (the constant cte left out), its first two derivatives,
+// and the scale of its rounding error. C is the coefficients' type, T the point's
+// (R, or TComplexOf<R>).
+
+#include <cmath>
+
+#include "numeric/complex.h"
+#include "numeric/poly.h"
+#include "numeric/real.h"
+
+// |x| as rounding bounds measure it: |x| for a real, |re| + |im| for a complex number.
+template <class R>
+R size_of(const R& x)
+{
+    using std::fabs;
+    return fabs(x);
+}
+template <class R>
+R size_of(const TComplexOf<R>& z)
+{
+    return taxicab(z);
+}
+
+// P(x). Precondition: degree ≥ −1 (−1 gives 0).
+template <class C, class T>
+T horner(const TPolyOf<C>& p, const T& x)
+{
+    if (p.degree < 0)
+        return T(0);
+    T f(p.coef[p.degree]);
+    for (int i = p.degree - 1; i >= 0; --i)
+        f = f * x + p.coef[i];
+    return f;
+}
+
+// P(x) and P′(x).
+template <class C, class T>
+void horner(const TPolyOf<C>& p, const T& x, T& f, T& f1)
+{
+    f = p.degree >= 0 ? T(p.coef[p.degree]) : T(0);
+    f1 = T(0);
+    for (int i = p.degree - 1; i >= 0; --i) {
+        f1 = f1 * x + f;
+        f = f * x + p.coef[i];
+    }
+}
+
+// P(x), P′(x) and P″(x).
+template <class C, class T>
+void horner(const TPolyOf<C>& p, const T& x, T& f, T& f1, T& f2)
+{
+    f = p.degree >= 0 ? T(p.coef[p.degree]) : T(0);
+    f1 = T(0);
+    f2 = T(0);
+    for (int i = p.degree - 1; i >= 0; --i) {
+        f2 = f2 * x + f1;
+        f1 = f1 * x + f;
+        f = f * x + p.coef[i];
+    }
+    f2 = f2 + f2;
+}
+
+// Σ|coef[i]|·r^i: Horner's rule at a point of size r rounds within a few
+// 2·degree·eps of it (Higham, Accuracy and Stability, §5.1).
+template <class C, class R>
+R horner_bound(const TPolyOf<C>& p, const R& r)
+{
+    R size(0);
+    for (int i = p.degree; i >= 0; --i)
+        size = size * r + size_of(p.coef[i]);
+    return size;
+}
+
+// |value| within a few roundings of a Horner evaluation of the given bound and
+// degree: the point is a root to the precision of the coefficients, and no
+// iteration on them can do better. An overflowed bound says nothing.
+template <class R>
+bool at_rounding_level(const R& value_size, const R& bound, int degree)
+{
+    using std::isfinite;
+    return isfinite(bound) && value_size <= 8 * degree * real_epsilon<R>() * bound;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Polishing a set of simple roots all at once, for real or complex roots of any
+// real type, and the golden-angle starts of the root searches.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "numeric/complex.h"
+#include "numeric/horner.h"
+#include "numeric/real.h"
+
+// The point of radius r at angle phase + j·golden angle.
+template <class R>
+TComplexOf<R> golden_start(const R& radius, const R& phase, int j)
+{
+    using std::cos;
+    using std::sin;
+    const R angle = phase + golden_angle<R>() * j;
+    return {radius * cos(angle), radius * sin(angle)};
+}
+
+// Aberth–Ehrlich iteration (Aberth, Math. Comp. 27, 1973): the approximations
+// z[0..d−1] of simple roots are corrected together, each as if the others were
+// divided out, c_k = r_k / (1 − r_k·Σ_{j≠k} 1/(z_k − z_j)) with r_k = f/f′ at
+// z_k given by newton_ratio; crowded roots separate without deflation. A root
+// keeps its start unless its last correction fell below `settled` relative to
+// its size; the result says which roots settled. All roots keep their start
+// when two meet or a correction overflows.
+template <class R, class T, class Ratio>
+std::vector<bool> aberth_polish(std::vector<T>& z, int iterations, const R& settled,
+                                Ratio newton_ratio)
+{
+    using std::max;
+    const std::size_t d = z.size();
+    std::vector<T> x = z, c(d);
+    std::vector<bool> done(d, false);
+    R last = R(1) / real_epsilon<R>();
+    for (int iteration = 1; iteration <= iterations; ++iteration) {
+        R biggest(0);
+        for (std::size_t k = 0; k < d; ++k) {
+            const T ratio = newton_ratio(x[k]);
+            T sum(0);
+            for (std::size_t j = 0; j < d; ++j)
+                if (j != k)
+                    sum = sum + T(1) / (x[k] - x[j]);
+            c[k] = ratio / (T(1) - ratio * sum);
+            const R size = size_of(c[k]) / max(size_of(x[k]), R(1));
+            using std::isfinite;
+            if (!isfinite(size))
+                return done;
+            biggest = max(biggest, size);
+        }
+        for (std::size_t k = 0; k < d; ++k)
+            x[k] = x[k] - c[k];
+        // Converged, or down to the rounding of the evaluation: the corrections stop shrinking.
+        if (biggest <= 4 * real_epsilon<R>() || (biggest >= last / 2 && biggest < settled))
+            break;
+        last = biggest;
+    }
+    for (std::size_t k = 0; k < d; ++k) {
+        done[k] = size_of(c[k]) < settled * max(size_of(x[k]), R(1));
+        if (done[k])
+            z[k] = x[k];
+    }
+    return done;
+}

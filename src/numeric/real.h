@@ -1,0 +1,62 @@
+#pragma once
+// What the numerical core asks of a real type R (in the manner of Eigen's
+// NumTraits): its rounding level, π, the golden angle, and the conversion of
+// a result to the stored type. extended is described here; the wide type in
+// numeric/wide.h.
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "numeric/extended.h"
+
+template <class R>
+struct TRealTraits;
+
+template <>
+struct TRealTraits<extended> {
+    static extended epsilon() { return std::numeric_limits<extended>::epsilon(); }
+    static extended pi() { return std::numbers::pi_v<extended>; }
+    // a·b − p exactly, for p = fl(a·b), by Dekker's splitting into halves of 32
+    // bits (the x87 has no fused multiply-add).
+    static extended product_error(extended a, extended b, extended p)
+    {
+        const extended splitter = 4294967297.0L;  // 2^32 + 1
+        const extended ca = splitter * a;
+        const extended a_high = ca - (ca - a);
+        const extended a_low = a - a_high;
+        const extended cb = splitter * b;
+        const extended b_high = cb - (cb - b);
+        const extended b_low = b - b_high;
+        return ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
+    }
+};
+
+// The unit roundoff of R at the working precision in force.
+template <class R>
+R real_epsilon()
+{
+    return TRealTraits<R>::epsilon();
+}
+
+template <class R>
+R real_pi()
+{
+    return TRealTraits<R>::pi();
+}
+
+// 2π(1 − 1/φ) = π(3 − √5): starts at successive multiples of it never share a
+// symmetry of the roots they look for.
+template <class R>
+R golden_angle()
+{
+    using std::sqrt;
+    return real_pi<R>() * (3 - sqrt(R(5)));
+}
+
+// A computed value rounded to the type every result is stored in.
+template <class R>
+extended to_extended(const R& x)
+{
+    return static_cast<extended>(x);
+}

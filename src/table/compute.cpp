@@ -1,0 +1,341 @@
+#include "table/compute.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/computation.h"
+#include "engine/optimise.h"
+#include "engine/poly.h"
+#include "engine/roots.h"
+#include "engine/transfer.h"
+#include "model/text_forms.h"
+#include "numeric/wide.h"
+#include "specs/extremes.h"
+#include "synthesis/ladder.h"
+#include "synthesis/lattice.h"
+
+namespace {
+
+// The log of an automatic pass, held back until the pass is kept: a pass that
+// needs more digits leaves no trace. A question cannot wait: the lines before it
+// go out first, and from then on the pass is kept whatever happens, for the
+// person has answered it (`automatic` is then cleared, so that numerical
+// trouble asks rather than widens).
+class TPassUI final : public TUserInterface {
+public:
+    explicit TPassUI(TUserInterface& ui) : ui_(ui) {}
+
+    void watch(bool& automatic) { automatic_ = &automatic; }
+    void commit()
+    {
+        if (committed_)
+            return;
+        committed_ = true;
+        if (automatic_)
+            *automatic_ = false;
+        for (const std::string& line : held_)
+            ui_.log_line(line);
+        held_.clear();
+    }
+
+    bool ask_yes_no(const std::string& question) override
+    {
+        commit();
+        return ui_.ask_yes_no(question);
+    }
+    void ask_int(const std::string& prompt, std::int32_t& value) override
+    {
+        commit();
+        ui_.ask_int(prompt, value);
+    }
+    void ask_real(const std::string& prompt, extended& value) override
+    {
+        commit();
+        ui_.ask_real(prompt, value);
+    }
+    std::optional<std::string> choose_open_file() override
+    {
+        commit();
+        return ui_.choose_open_file();
+    }
+    std::optional<std::string> choose_save_file(TSaveFilter filter) override
+    {
+        commit();
+        return ui_.choose_save_file(filter);
+    }
+    void show_error(const std::string& message) override { ui_.show_error(message); }
+    bool keep_alive() override { return ui_.keep_alive(); }
+    void show_progress(const std::string& text) override { ui_.show_progress(text); }
+
+protected:
+    void write_log_line(const std::string& text) override
+    {
+        if (committed_)
+            ui_.log_line(text);
+        else
+            held_.push_back(text);
+    }
+
+private:
+    TUserInterface& ui_;
+    bool* automatic_ = nullptr;
+    bool committed_ = false;
+    std::vector<std::string> held_;
+};
+
+enum class TPassEnd {
+    kept,     // the filter is computed at this width
+    widen,    // numerical trouble: a wider width may do
+    stopped,  // the optimisation was stopped (by the person, or at the widest width)
+};
+
+template <class R>
+void copy_roots(const TRootsOf<R>& r, TOrderArrayOf<R>& re, TOrderArrayOf<R>& im)
+{
+    for (int i = 0; i <= max_order; ++i) {
+        re[i] = r.root_re[i];
+        im[i] = r.root_im[i];
+    }
+}
+
+// X and Y optimised, F and P derived, the poles with E, and the zeros.
+template <class R>
+bool approximate(TComputation<R>& c, TFilterOf<R>& work)
+{
+    c.ui.log_line("Otimizando X(w) e Y(w)");
+    optimise_filter(c, work);
+    if (c.interrupted)
+        return false;
+    c.ui.log_line("- X(w) e Y(w) calculados");
+
+    derive_f_and_p(c, work);
+    if (c.interrupted)
+        return false;
+
+    c.ui.log_line("Calculando polos e E(s)");
+    poles_and_e(c, work.F, work.P, work.E);
+    if (c.interrupted)
+        return false;
+    sort_roots(c.roots, work.E.degree, false);
+    copy_roots(c.roots, work.pole_re, work.pole_im);
+
+    if (work.P.degree > 0) {
+        c.stack.acc_x = work.P;
+        c.ui.log_line("Calculando zeros");
+        find_roots(c, true);
+        if (c.interrupted)
+            return false;
+        // Descending imaginary part: the zeros on the positive jw axis first, highest first.
+        sort_roots(c.roots, c.stack.acc_x.degree, false);
+        copy_roots(c.roots, work.zero_re, work.zero_im);
+        c.ui.log_line("- Zeros calculados");
+    }
+    return true;
+}
+
+// The ladder and the lattices the parameters ask for. A failed realisation is
+// cleared and the computation goes on; false only when the width is not enough.
+template <class R>
+bool realise(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
+{
+    const TParams& params = c.params;
+    if (params.salvarladder) {
+        ladder_synthesis(c, work, filter);
+        if (!c.widen_reason.empty())
+            return false;
+        if (c.interrupted) {
+            for (int k = 1; k <= filter.n && k <= max_order; ++k) {
+                filter.lad_c[k] = 0;
+                filter.lad_l[k] = 0;
+            }
+        }
+        c.interrupted = false;
+    }
+    if (params.salvarlattice || params.salvarcom || params.salvarsem) {
+        lattice_synthesis(c, work, filter);
+        if (!c.widen_reason.empty())
+            return false;
+        if (c.interrupted) {
+            filter.lat_a.count = 0;
+            filter.lat_b.count = 0;
+            filter.lat_com.count = 0;
+            filter.lat_sem.count = 0;
+        }
+        c.interrupted = false;
+    }
+    return true;
+}
+
+// One computation of the filter at width R. `pass` holds the log of an
+// automatic pass; without it the pass asks the person about numerical trouble.
+template <class R>
+TPassEnd compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
+                      bool& self_check_failed)
+{
+    TComputation<R> c(st.params, ui, pass != nullptr, digits > 0);
+    if (pass)
+        pass->watch(c.automatic);
+    c.choose_zero_order = st.choose_zero_order;
+    TFilterOf<R> work = working_filter<R>(filter);
+    const bool approximated = approximate(c, work);
+    if (!c.widen_reason.empty())
+        return TPassEnd::widen;
+    if (!approximated) {
+        // Stopped in the optimisation: what it solved so far stays, as it would
+        // in a computation that asks.
+        filter.X = poly_cast<extended>(work.X);
+        filter.Y = poly_cast<extended>(work.Y);
+        for (int k = 0; k <= max_extremes; ++k) {
+            filter.wx[k] = to_extended(work.wx[k]);
+            filter.wy[k] = to_extended(work.wy[k]);
+        }
+        return TPassEnd::stopped;
+    }
+    store_results(work, filter);
+    filter.digits = digits;
+    if (!realise(c, work, filter))
+        return TPassEnd::widen;
+    self_check_failed = c.self_check_failed;
+    return TPassEnd::kept;
+}
+
+TPassEnd run_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
+                  bool& self_check_failed)
+{
+    if (digits == 0)
+        return compute_pass<extended>(st, ui, pass, filter, digits, self_check_failed);
+    const TWidthScope width(digits);
+    return compute_pass<wide>(st, ui, pass, filter, digits, self_check_failed);
+}
+
+// From the given width on: 0 (extended), then the wider ones.
+std::vector<int> widths_from(int first)
+{
+    std::vector<int> widths;
+    if (first <= 0)
+        widths.push_back(0);
+    for (const int digits : wider_widths)
+        if (digits >= first)
+            widths.push_back(digits);
+    return widths;
+}
+
+std::string width_name(int digits)
+{
+    return digits == 0 ? std::string("estendida") : fmt_int(digits);
+}
+
+std::string widths_tried(const std::vector<int>& widths)
+{
+    std::string list;
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        if (k > 0)
+            list += k + 1 == widths.size() ? " e " : ", ";
+        list += width_name(widths[k]);
+    }
+    return list + " dígitos";
+}
+
+// epsilon and alfa come from Amax and Amin at the verification: zero or negative
+// attenuations give no filter, and would reach every result as infinities.
+bool attenuations_valid(const TFilter& filter)
+{
+    return std::isfinite(filter.epsilon) && filter.epsilon > 0 && std::isfinite(filter.alfa) &&
+           filter.alfa > 0;
+}
+
+}  // namespace
+
+void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
+{
+    st.interrupted = false;
+    ui.log_line("Filtro no. " + fmt_int(i));
+    if (!attenuations_valid(filter)) {
+        ui.log_line("Otimizando X(w) e Y(w)");
+        ui.log_line("* Atenuações inválidas: Amax e Amin devem ser positivas");
+        st.interrupted = true;
+        return;
+    }
+    // A recomputation starts where the last computation of the filter ended up,
+    // so that what a wide computation gained is not lost.
+    const std::vector<int> widths = widths_from(st.choose_zero_order ? filter.digits : 0);
+    for (const int digits : widths) {
+        if (digits > 0)
+            ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(st.table.nfil) + ", " +
+                             fmt_int(digits) + " dígitos");
+        TFilter trial = filter;
+        TPassUI pass(ui);
+        bool self_check_failed = false;
+        const TPassEnd end = run_pass(st, pass, &pass, trial, digits, self_check_failed);
+        if (end == TPassEnd::widen)
+            continue;
+        pass.commit();
+        filter = trial;
+        st.interrupted = end == TPassEnd::stopped;
+        if (end == TPassEnd::kept && digits > 0)
+            ui.log_line("- Calculado com " + fmt_int(digits) + " dígitos");
+        return;
+    }
+    // Every width needs more digits: the widest computes once more, asking.
+    bool self_check_failed = false;
+    const TPassEnd end = run_pass(st, ui, nullptr, filter, widths.back(), self_check_failed);
+    st.interrupted = end == TPassEnd::stopped;
+    if (self_check_failed)
+        ui.log_line("* Filtro " + fmt_int(i) + ": rede imprecisa mesmo com " +
+                    width_name(widths.back()) + " dígitos (tentadas: " + widths_tried(widths) + ")");
+}
+
+void Calcular1Click(TState& st, TUserInterface& ui)
+{
+    TFilterTable& table = st.table;
+    if (!table.computed) {
+        // The first cycle of each filter compares its extremes with these.
+        for (int i = 1; i <= table.nfil; ++i) {
+            TFilter& f = table.filters[i];
+            init_extreme_freqs(f.n, f.px, f.wx);
+            init_extreme_freqs(f.n, f.py, f.wy);
+        }
+    }
+    st.interrupted = false;
+    for (int i = 1; i <= table.nfil; ++i) {
+        if (!st.interrupted && ui.keep_alive())
+            st.interrupted = true;  // stopped by the user between two filters
+        if (st.interrupted)
+            continue;
+        TFilter& f = table.filters[i];
+        ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(table.nfil));
+        compute_filter(st, ui, i, f);
+        if (st.interrupted) {
+            // A partly optimised X and Y would start the next computation off the optimum.
+            f.X = initial_char_poly(f.n, f.px);
+            f.Y = initial_char_poly(f.n, f.py);
+        }
+    }
+    table.computed = !st.interrupted;
+    if (table.computed) {
+        st.menu.enable_results();
+        ui.log_line("Cálculo completo");
+    } else {
+        ui.log_line("Cálculo interrompido");
+    }
+}
+
+void Recalcular1Click(TState& st, TUserInterface& ui)
+{
+    const int nfil = st.table.nfil;
+    if (!st.table.computed || nfil < 1)  // with no filter no answer would end the prompt
+        return;
+    std::int32_t k = 1;
+    do {
+        ui.ask_int("Recalcular qual filtro dos " + fmt_int(nfil) + "?", k);
+    } while (k < 1 || k > nfil);
+    st.interrupted = false;
+    // Cleared however the computation ends, the end of the program included.
+    struct TChooseZeroOrder {
+        bool& flag;
+        explicit TChooseZeroOrder(bool& f) : flag(f) { flag = true; }
+        ~TChooseZeroOrder() { flag = false; }
+    } choosing(st.choose_zero_order);
+    compute_filter(st, ui, k, st.table.filters[k]);
+}

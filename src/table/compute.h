@@ -1,0 +1,21 @@
+#pragma once
+// The computation of one filter, at the width it needs, and the two commands
+// that drive it: the approximation (engine) and the realisations (synthesis),
+// one filter after another on the one thread.
+
+#include "model/filter.h"
+#include "model/state.h"
+#include "model/user_interface.h"
+
+// The widths tried, in decimal digits, after extended (which counts as 0).
+inline constexpr int wider_widths[] = {40, 80, 160, 320};
+
+// Computes filter number i (1-based, for the log) of the table, in extended
+// first and then, while numerical trouble asks for more digits, wider: the
+// width that served is recorded in the filter and logged. Only the widest width
+// asks the person about numerical trouble. On return st.interrupted is true
+// only when the optimisation was stopped.
+void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter);
+
+void Calcular1Click(TState& st, TUserInterface& ui);    // "Calcular tabela de filtros"
+void Recalcular1Click(TState& st, TUserInterface& ui);  // "Recalcular um item da tabela, ..."

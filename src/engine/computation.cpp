@@ -12,6 +12,7 @@ TTolerances<R> tolerances_at_width(const TParams& params, bool wide_pass)
 {
     TTolerances<R> t;
     t.tolp = R(params.tolp);
+    t.tolm_stored = R(params.tolm);
     if (!wide_pass) {
         t.tolo = R(params.tolo);
         t.tolr = R(params.tolr);
@@ -24,6 +25,7 @@ TTolerances<R> tolerances_at_width(const TParams& params, bool wide_pass)
     const R ratio = real_epsilon<R>() / R(real_epsilon<extended>());
     // The default tolo gives a hundredth of extended's epsilon; another one, in proportion.
     t.tolo = R(params.tolo) / R(TParams{}.tolo) * R(real_epsilon<extended>()) / 100;
+    t.tolp = R(params.tolp) * ratio;
     t.tolr = R(params.tolr) * ratio;
     t.tolm = R(params.tolm) * ratio;
     t.told = R(params.told) * sqrt(ratio);

@@ -23,6 +23,10 @@ using TOrderArrayOf = std::array<R, max_order + 1>;
 
 // What the computation of one filter works on at width R; TFilter stores it
 // rounded to extended.
+// Poles and zeros must come out right to this, relative, by the estimates of
+// their rounding: more digits are needed otherwise.
+inline constexpr extended root_accuracy = 1E-11L;
+
 template <class R>
 struct TFilterOf {
     int n = 0;
@@ -49,9 +53,9 @@ void store_results(const TFilterOf<R>& work, TFilter& f);
 
 // The tolerances in force at one width. In the extended pass they are the
 // user's. In a wide pass those that stand for the rounding level of extended
-// (tolr, tolm, toln) scale with the width's epsilon, told (the derivative at a
-// double root, the square root of a rounding) with its square root; tolp stays
-// the user's, as it is relative to the scale of the system; tolo becomes a
+// (tolr, tolm, toln, and tolp, which is relative to the scale of its row) scale
+// with the width's epsilon, told (the derivative at a double root, the square
+// root of a rounding) with its square root; tolo becomes a
 // hundredth of extended's epsilon (for the default tolo, and in proportion to
 // another), so that the stored extreme frequencies, and the polynomials solved
 // at them, are right to their last digits.
@@ -63,6 +67,7 @@ struct TTolerances {
     R tolm = R(0);
     R told = R(0);
     R toln = R(0);
+    R tolm_stored = R(0);  // tolm as the results stored in extended need it: the user's at every width
 };
 
 template <class R>
@@ -73,7 +78,7 @@ struct TComputation {
     TComputation(TParams& params_in, TUserInterface& ui_in, bool automatic_in = false,
                  bool wide_pass = false)
         : params(params_in), ui(ui_in), automatic(automatic_in), wide_pass(wide_pass),
-          tol(tolerances_at_width<R>(params_in, wide_pass)), bairstow_tol(tol.tolr)
+          tol(tolerances_at_width<R>(params_in, wide_pass)), bairstow_tol(params_in.tolr)
     {
     }
 
@@ -86,7 +91,10 @@ struct TComputation {
     TRootsOf<R> roots;
     bool interrupted = false;        // a stage of the current filter stopped
     bool converged = false;          // no extreme frequency moved in this cycle
-    R bairstow_tol;                  // tolerance of the extreme search, for this filter
+    // Tolerance of the extreme search, for this filter. The user's at every
+    // width: the roots it finds are polished to the width's precision, and a
+    // tighter one only makes crowded roots look like failures.
+    R bairstow_tol;
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
     std::string widen_reason;        // why this width is not enough; empty while it is
     int exchange_cycles = 0;         // cycles of the last optimisation, for the record

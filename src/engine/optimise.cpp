@@ -1,11 +1,9 @@
 #include "engine/optimise.h"
+#include "engine/zeros_exchange.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <type_traits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "model/text_forms.h"
 #include "numeric/compensated.h"
@@ -271,12 +269,6 @@ TSystemOf<R> make_system(int m)
                         std::vector<R>(static_cast<std::size_t>(m) + 2, R(0)));
 }
 
-namespace {
-
-// Gauss-Jordan elimination with partial pivoting; the solution is left in
-// column m+1. False when a pivot falls below tolp times the largest entry of its
-// row as the row was given: a pivot is judged against its own row, so that a
-// well-posed system of large or small entries is never called singular.
 template <class R>
 bool eliminate(TSystemOf<R>& A, int m, const R& tolp)
 {
@@ -312,8 +304,6 @@ bool eliminate(TSystemOf<R>& A, int m, const R& tolp)
     }
     return true;
 }
-
-}  // namespace
 
 template <class R>
 void solve_system(TComputation<R>& c, TSystemOf<R>& A, int m)
@@ -446,17 +436,23 @@ TExtremesFound locate_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TP
         return TExtremesFound::none;
     polish_extreme_roots(c.roots, c.stack.acc_x.degree, P, Qr, p);
     sort_roots(c.roots, c.stack.acc_x.degree, true);
+    // A complex pair a ± jb among them stands for two extremes the function has
+    // lost; it gives the nodes a − b and a + b rather than a twice, which would
+    // make the next system singular.
     TExtremesFound found = TExtremesFound::valid;
+    std::vector<R> u;
     for (int k = 1; k <= m - 1; ++k) {
         if (c.roots.root_im[k] != 0 || c.roots.root_re[k] < 0)
             found = TExtremesFound::doubtful;
-        freqs[k] = sqrt(fabs(c.roots.root_re[k]));
+        u.push_back(fabs(c.roots.root_re[k] + c.roots.root_im[k]));
     }
+    std::sort(u.begin(), u.end());
+    for (int k = 1; k <= m - 1; ++k)
+        freqs[k] = sqrt(u[k - 1]);
     return found;
 }
 
-// The extremes of a single step, with the warnings of a doubtful search (or,
-// in an automatic pass, more digits).
+// The extremes of a single step, with the warnings of a doubtful search.
 template <class R>
 void search_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& Q, int p, int m,
                      TExtremesOf<R>& freqs)
@@ -473,8 +469,8 @@ void search_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& 
     }
     if (found == TExtremesFound::valid)
         return;
-    if (c.widen("extremos inválidos"))
-        return;
+    // Warnings only: in the early cycles of a selective filter the search can
+    // meet such roots at any width, and the cycles that follow set them right.
     for (int k = 1; k <= m - 1; ++k) {
         if (c.roots.root_im[k] != 0)
             c.ui.log_line("* Precisão insuficiente no cálculo de raízes");
@@ -696,13 +692,18 @@ bool track_both(TComputation<R>& c, TFilterOf<R>& f, TExtremesOf<R>& wx, TExtrem
            (my <= 1 || track_extremes(f.Y, reflected(f.X, c.tol.toln), f.py, my, wy));
 }
 
-// Counts the cycles whose largest move failed to shrink by a tenth.
+// An exchange stalls when, near the optimum (its moves well below the spacing
+// of the extremes, so that the extremes no longer travel), its largest move
+// fails to shrink by a tenth over several consecutive cycles above tolo: the
+// rounding of the polynomials, not their distance from the optimum, moves the
+// extremes then. Far from the optimum the extremes of a selective filter travel
+// for many cycles at a steady pace, which is progress, not a stall.
 template <class R>
 class TStallWatch {
 public:
-    bool stalled(const R& move, const R& tolo)
+    bool stalled(const R& move, const R& tolo, const R& gap)
     {
-        if (move > tolo && have_last_ && move > R(9) / 10 * last_)
+        if (move > tolo && move < gap / 100 && have_last_ && move > R(9) / 10 * last_)
             ++slow_;
         else
             slow_ = 0;
@@ -790,7 +791,6 @@ template <class R>
 void TExchange<R>::run()
 {
     int counter = 0;
-    c_.exchange_cycles = 0;
     TStallWatch<R> watch;
     for (;;) {
         ++counter;
@@ -810,8 +810,10 @@ void TExchange<R>::run()
             return;
         if (c_.converged && (!undoable_ || confirmed()))
             return;
-        if (std::getenv("ONDREL_DEBUG_EXCHANGE")) std::fprintf(stderr, "cycle %d move %.3Le joint %d\n", c_.exchange_cycles, (long double)to_extended(move), (int)joint_);
-        if (watch.stalled(move, c_.tol.tolo) && c_.widen("otimização estagnada"))
+        using std::min;
+        const R gap = min(smallest_gap(f_.wx, (f_.n - f_.px) / 2, f_.px),
+                          smallest_gap(f_.wy, (f_.n - f_.py) / 2, f_.py));
+        if (watch.stalled(move, c_.tol.tolo, gap) && c_.widen("otimização estagnada"))
             return;
     }
 }
@@ -838,11 +840,9 @@ R TExchange<R>::cycle()
     R move(0);
     if (joint_) {
         if (joint_cycle(move)) {
-            if (std::getenv("ONDREL_DEBUG_EXCHANGE")) std::fprintf(stderr, "  joint ok\n");
             failed_ = false;
             return move;
         }
-        if (std::getenv("ONDREL_DEBUG_EXCHANGE")) std::fprintf(stderr, "  joint fell back (undo %d)\n", (int)undoable_);
         undo_joint_solution();
         failed_ = true;
     }
@@ -925,9 +925,36 @@ void TExchange<R>::undo_joint_solution()
 
 }  // namespace
 
+namespace {
+
+// The extremes of a band as a last computation left them: strictly ascending in
+// [0, 1), the first at the origin when the polynomial has no zero there.
+template <class R>
+bool extremes_known(const TExtremesOf<R>& freqs, int n, int p)
+{
+    const int count = (n - p) / 2;
+    for (int k = 1; k <= count; ++k) {
+        const R below = k > 1 ? freqs[k - 1] : R(-1);
+        if (!(freqs[k] > below) || !(freqs[k] < 1) || (k == 1 && p == 0 && freqs[k] != 0))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 template <class R>
 void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter)
 {
+    c.exchange_cycles = 0;
+    // From the start, the exchange on the zeros; from a last optimum, which the
+    // exchange on the coefficients finds again in a cycle or two, or when the
+    // targets do not suit the zeros, the exchange on the coefficients.
+    const bool warm = extremes_known(filter.wx, filter.n, filter.px) &&
+                      extremes_known(filter.wy, filter.n, filter.py) &&
+                      (filter.n - filter.px) / 2 + (filter.n - filter.py) / 2 > 0;
+    if (!warm && optimise_on_zeros(c, filter))
+        return;
     TExchange<R>(c, filter).run();
 }
 
@@ -937,7 +964,8 @@ void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter)
     template void optimise_step(TComputation<R>&, TPolyOf<R>&, const TPolyOf<R>&,               \
                                 const TExtremesOf<R>&, TExtremesOf<R>&, int, int, const R&);    \
     template void extreme_roots(TComputation<R>&);                                              \
-    template void solve_system(TComputation<R>&, TSystemOf<R>&, int);
+    template void solve_system(TComputation<R>&, TSystemOf<R>&, int);                          \
+    template bool eliminate(TSystemOf<R>&, int, const R&);
 
 ONDREL_INSTANTIATE_OPTIMISE(extended)
 ONDREL_INSTANTIATE_OPTIMISE(wide)

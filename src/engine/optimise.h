@@ -36,7 +36,13 @@ template <class R>
 void extreme_roots(TComputation<R>& c);
 
 // Gauss-Jordan elimination with partial pivoting; the solution is left in column
-// m+1. A pivot below tolp times the largest entry of its row (as the row was
-// given) makes the system singular.
+// m+1. False when a pivot falls below tolp times the largest entry of its row as
+// the row was given: a pivot is judged against its own row, so that a well-posed
+// system of large or small entries is never called singular.
+template <class R>
+bool eliminate(TSystemOf<R>& A, int m, const R& tolp);
+
+// The same, logging "* Sistema de equações singular" and setting interrupted
+// when singular (or, in an automatic pass, asking for more digits).
 template <class R>
 void solve_system(TComputation<R>& c, TSystemOf<R>& A, int m);

@@ -1,6 +1,8 @@
 #include "engine/roots.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/text_forms.h"
 #include "numeric/complex.h"
@@ -36,7 +38,8 @@ public:
         for (int i = 0; i <= x.degree; ++i)
             a.coef[i] = Z(x.coef[i]);
         z = Z(R(c.params.xr0), R(c.params.xi0));
-        tol_root = c.tol.tolr;
+        // The user's at every width: the callers polish the roots afterwards.
+        tol_root = R(c.params.tolr);
         tol_mag = c.tol.tolm;
         tol_deriv = use_told ? c.tol.told : c.tol.tolm;
     }
@@ -357,5 +360,37 @@ void find_roots(TComputation<R>& c, bool use_told)
     TNewtonRoots<R>(c, use_told).run();
 }
 
+template <class R>
+R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
+{
+    using Z = TComplexOf<R>;
+    using std::max;
+    std::vector<Z> z;
+    for (int k = 1; k <= n; ++k)
+        z.emplace_back(r.root_re[k], r.root_im[k]);
+    separate_equal_starts(z);
+    auto newton_ratio = [&](const Z& x) {
+        Z f, f1;
+        horner(P, x, f, f1);
+        return f / f1;
+    };
+    const std::vector<bool> settled = aberth_polish(z, 60, R(1E-8L), newton_ratio);
+    R worst(0);
+    for (int k = 1; k <= n; ++k) {
+        if (!settled[k - 1]) {
+            worst = R(1);
+            continue;
+        }
+        r.root_re[k] = z[k - 1].re;
+        r.root_im[k] = z[k - 1].im;
+        const R error = magnitude(newton_ratio(z[k - 1])) / max(magnitude(z[k - 1]), real_epsilon<R>());
+        using std::isfinite;
+        worst = max(worst, isfinite(error) ? error : R(1));
+    }
+    return worst;
+}
+
 template void find_roots(TComputation<extended>&, bool);
 template void find_roots(TComputation<wide>&, bool);
+template extended polish_roots(TRootsOf<extended>&, int, const TPolyOf<extended>&);
+template wide polish_roots(TRootsOf<wide>&, int, const TPolyOf<wide>&);

@@ -141,17 +141,13 @@ void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P)
 
 namespace {
 
-// The poles must come out right to this, relative, by the estimate of their
-// rounding below: more digits are needed otherwise.
-constexpr long double pole_accuracy = 1E-11L;
 
 // H(u) = F.cte²·F(s)F(−s) + P.cte²·P(s)P(−s) with s = √u, which is E(s)E(−s) in
-// u = s², its derivative H′(u), and the scale of the rounding of H, all from F
-// and P themselves (either root s will do: H is even in s).
+// u = s², and its derivative H′(u), both from F and P themselves (either root s
+// will do: H is even in s).
 template <class R>
 struct TFeldtkeller {
     TComplexOf<R> h, h1;
-    R rounding;
 };
 
 template <class R>
@@ -170,23 +166,7 @@ TFeldtkeller<R> feldtkeller(const TPolyOf<R>& F, const TPolyOf<R>& P, const TCom
     result.h = kf * (f * fm) + kp * (p * pm);
     const TComplexOf<R> dh_ds = kf * (f1 * fm - f * fm1) + kp * (p1 * pm - p * pm1);
     result.h1 = dh_ds / (R(2) * s);
-    const R r = taxicab(s);
-    const R bf = horner_bound(F, r);
-    const R bp = horner_bound(P, r);
-    const int n = std::max(F.degree, P.degree);
-    result.rounding = 8 * std::max(n, 1) * real_epsilon<R>() * (kf * bf * bf + kp * bp * bp);
     return result;
-}
-
-// Equal starts (a root taken as multiple) would never part: the copies are moved
-// apart a little, each in its own direction.
-template <class R>
-void separate_equal_starts(std::vector<TComplexOf<R>>& z)
-{
-    for (std::size_t k = 0; k < z.size(); ++k)
-        for (std::size_t j = 0; j < k; ++j)
-            if (z[j] == z[k])
-                z[k] = z[k] + golden_start(R(magnitude(z[k]) / 1000), R(0), static_cast<int>(k) + 1);
 }
 
 // The roots of E(s)E(−s) in u refined on F and P by the Aberth-Ehrlich iteration,
@@ -194,8 +174,9 @@ void separate_equal_starts(std::vector<TComplexOf<R>>& z)
 // E(s)E(−s) are sums of products that lose what F and P know: for a Chebyshev
 // filter of order 20 their rounding alone moves the poles by 1e-9, while F and P
 // hold them to 1e-13. A root whose correction does not settle keeps the value
-// found from the coefficients. Returns the worst estimate of a root's error
-// from the rounding of H where it vanishes, relative to the root.
+// found from the coefficients. Returns the estimate of the roots' error: the
+// largest Newton correction left at a root, relative to it, once the polish has
+// come down to the noise of the evaluation (1 for a root that does not settle).
 template <class R>
 R polish_feldtkeller_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& F, const TPolyOf<R>& P)
 {
@@ -204,11 +185,11 @@ R polish_feldtkeller_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& F, const TPo
     for (int k = 1; k <= n; ++k)
         z.emplace_back(r.root_re[k], r.root_im[k]);
     separate_equal_starts(z);
-    const std::vector<bool> settled =
-        aberth_polish(z, 60, R(1E-8L), [&](const TComplexOf<R>& u) {
-            const TFeldtkeller<R> at = feldtkeller(F, P, u);
-            return at.h / at.h1;
-        });
+    auto newton_ratio = [&](const TComplexOf<R>& u) {
+        const TFeldtkeller<R> at = feldtkeller(F, P, u);
+        return at.h / at.h1;
+    };
+    const std::vector<bool> settled = aberth_polish(z, 100, R(1E-8L), newton_ratio);
     R worst(0);
     for (int k = 1; k <= n; ++k) {
         if (!settled[k - 1]) {
@@ -217,12 +198,55 @@ R polish_feldtkeller_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& F, const TPo
         }
         r.root_re[k] = z[k - 1].re;
         r.root_im[k] = z[k - 1].im;
-        const TFeldtkeller<R> at = feldtkeller(F, P, z[k - 1]);
-        const R error = at.rounding / magnitude(at.h1) / max(magnitude(z[k - 1]), real_epsilon<R>());
+        const R error = magnitude(newton_ratio(z[k - 1])) / max(magnitude(z[k - 1]), real_epsilon<R>());
         using std::isfinite;
         worst = max(worst, isfinite(error) ? error : R(1));
     }
     return worst;
+}
+
+// The poles of a real E come in conjugate pairs; found one by one, each pair
+// differs by its rounding. Each pole with a positive imaginary part takes the
+// nearest one below the axis as its partner, and both become the mean of the
+// two: E's coefficients then come out real, and the stored pairs exact. A pole
+// whose imaginary part is rounding, next to its size, becomes real.
+template <class R>
+void pair_conjugates(TRootsOf<R>& r, int n)
+{
+    using std::fabs;
+    using std::sqrt;
+    const R tiny = sqrt(real_epsilon<R>());
+    std::vector<bool> paired(static_cast<std::size_t>(n) + 1, false);
+    for (int i = 1; i <= n; ++i) {
+        const TComplexOf<R> p(r.root_re[i], r.root_im[i]);
+        if (fabs(p.im) <= tiny * magnitude(p)) {
+            r.root_im[i] = 0;
+            paired[i] = true;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (paired[i] || r.root_im[i] < 0)
+            continue;
+        int partner = 0;
+        R nearest(0);
+        for (int j = 1; j <= n; ++j) {
+            if (paired[j] || j == i || r.root_im[j] >= 0)
+                continue;
+            const R distance = magnitude(TComplexOf<R>(r.root_re[i] - r.root_re[j], r.root_im[i] + r.root_im[j]));
+            if (partner == 0 || distance < nearest) {
+                partner = j;
+                nearest = distance;
+            }
+        }
+        if (partner == 0)
+            continue;
+        const R re = (r.root_re[i] + r.root_re[partner]) / 2;
+        const R im = (r.root_im[i] - r.root_im[partner]) / 2;
+        r.root_re[i] = r.root_re[partner] = re;
+        r.root_im[i] = im;
+        r.root_im[partner] = -im;
+        paired[i] = paired[partner] = true;
+    }
 }
 
 }  // namespace
@@ -245,7 +269,7 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
         return;
     const int n = s.acc_x.degree;
     const R rounding = polish_feldtkeller_roots(r, n, F, P);
-    if (rounding > R(pole_accuracy) && c.widen("polos imprecisos"))
+    if (rounding > R(root_accuracy) && c.widen("polos imprecisos"))
         return;
     sort_roots(r, n, true);
     // Each root u gives the pole −√u in the left half plane.
@@ -255,6 +279,7 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
         r.root_re[i] = -radius * cos(theta / 2);
         r.root_im[i] = radius * sin(theta / 2);
     }
+    pair_conjugates(r, n);
     c.ui.log_line("- Polos calculados");
     e_from_poles(c, R(1));
     if (c.interrupted)
@@ -299,7 +324,8 @@ void e_from_poles(TComputation<R>& c, const R& k)
         im.coef[0] = t_im;
     }
     // The imaginary parts of a product over conjugate pairs are rounding; they are
-    // measured against the size of the coefficients, which reaches 1e6 at order 28.
+    // measured against the size of the coefficients, which reaches 1e6 at order 28,
+    // and held to what the coefficients stored in extended need.
     R biggest_im(0), biggest_re(0);
     for (int i = 0; i <= n; ++i) {
         if (fabs(im.coef[i]) > biggest_im)
@@ -307,7 +333,7 @@ void e_from_poles(TComputation<R>& c, const R& k)
         if (fabs(re.coef[i]) > biggest_re)
             biggest_re = fabs(re.coef[i]);
     }
-    if (biggest_im > c.tol.tolm * biggest_re) {
+    if (biggest_im > c.tol.tolm_stored * biggest_re) {
         if (c.widen("E(s) inexato"))
             return;
         c.ui.log_line("* Possível cálculo inexato do polinômio E(s)");

@@ -20,6 +20,17 @@ TComplexOf<R> golden_start(const R& radius, const R& phase, int j)
     return {radius * cos(angle), radius * sin(angle)};
 }
 
+// Equal starts (a root taken as multiple) would never part under the Aberth
+// iteration: the copies are moved apart a little, each in its own direction.
+template <class R>
+void separate_equal_starts(std::vector<TComplexOf<R>>& z)
+{
+    for (std::size_t k = 0; k < z.size(); ++k)
+        for (std::size_t j = 0; j < k; ++j)
+            if (z[j] == z[k])
+                z[k] = z[k] + golden_start(R(magnitude(z[k]) / 1000), R(0), static_cast<int>(k) + 1);
+}
+
 // Aberth–Ehrlich iteration (Aberth, Math. Comp. 27, 1973): the approximations
 // z[0..d−1] of simple roots are corrected together, each as if the others were
 // divided out, c_k = r_k / (1 − r_k·Σ_{j≠k} 1/(z_k − z_j)) with r_k = f/f′ at
@@ -36,6 +47,7 @@ std::vector<bool> aberth_polish(std::vector<T>& z, int iterations, const R& sett
     std::vector<T> x = z, c(d);
     std::vector<bool> done(d, false);
     R last = R(1) / real_epsilon<R>();
+    int slow = 0;
     for (int iteration = 1; iteration <= iterations; ++iteration) {
         R biggest(0);
         for (std::size_t k = 0; k < d; ++k) {
@@ -53,8 +65,11 @@ std::vector<bool> aberth_polish(std::vector<T>& z, int iterations, const R& sett
         }
         for (std::size_t k = 0; k < d; ++k)
             x[k] = x[k] - c[k];
-        // Converged, or down to the rounding of the evaluation: the corrections stop shrinking.
-        if (biggest <= 4 * real_epsilon<R>() || (biggest >= last / 2 && biggest < settled))
+        // Converged, or down to the rounding of the evaluation: the corrections
+        // stop shrinking for a few iterations. Crowded roots converge only
+        // linearly until they part, so one slow iteration proves nothing.
+        slow = biggest >= last / 2 ? slow + 1 : 0;
+        if (biggest <= 4 * real_epsilon<R>() || (slow >= 3 && biggest < settled))
             break;
         last = biggest;
     }

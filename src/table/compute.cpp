@@ -126,6 +126,9 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         find_roots(c, true);
         if (c.interrupted)
             return false;
+        const R rounding = polish_roots(c.roots, c.stack.acc_x.degree, work.P);
+        if (rounding > R(root_accuracy) && c.widen("zeros imprecisos"))
+            return false;
         // Descending imaginary part: the zeros on the positive jw axis first, highest first.
         sort_roots(c.roots, c.stack.acc_x.degree, false);
         copy_roots(c.roots, work.zero_re, work.zero_im);

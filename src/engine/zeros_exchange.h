@@ -1,0 +1,15 @@
+#pragma once
+// The exchange carried out on the zeros of X and Y rather than on their
+// coefficients: the form in which a selective filter of high order converges
+// from the Chebyshev start.
+
+#include "engine/computation.h"
+
+// From the Chebyshev start, X(w) = w^px·cx·Π(w² − x_i) and Y(w) = w^py·cy·Π(w² − y_j)
+// with all their other zeros in 0 < w < 1, until no extreme frequency moves by
+// more than tolo: X, Y, wx, wy of the filter then hold the optimum. False, with
+// the filter unchanged, when the targets do not alternate as the zeros need
+// (a zero target, or signs out of turn) or the iteration leaves that form: the
+// exchange on the coefficients then takes over.
+template <class R>
+bool optimise_on_zeros(TComputation<R>& c, TFilterOf<R>& filter);

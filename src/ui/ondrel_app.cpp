@@ -108,7 +108,10 @@ void TOndrelApp::connect_menu()
         }
         show_window(Especificacoes.get());
     });
-    connect_command("Ler1", [this] { Ler1Click(st, *this, &spec_window); });
+    connect_command("Ler1", [this] {
+        if (Ler1Click(st, *this))
+            spec_window.show_read_table();
+    });
     connect_command("Salvar1", [this] { Salvar1Click(st, *this); });
     connect_command("Calcular1", [this] { Calcular1Click(st, *this); });
     connect_command("Recalcular1", [this] { Recalcular1Click(st, *this); });

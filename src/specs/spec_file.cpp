@@ -38,15 +38,17 @@ namespace {
 
 const char* const refused = "Arquivo de especificações recusado; a tabela ficou como estava";
 
-// Extremes are read only where their number is known and fits the arrays; for
-// an order or a zero count out of range the rest of the line is skipped, so
-// that the filters after it are still read and checked.
+// Extremes are read only where their number is known and fits the arrays. For
+// an order or a zero count out of range the rest of the line is skipped instead
+// (line A's rest is skipped anyway), so that the filters after it are still read
+// and checked.
+bool extremes_countable(int n, int p)
+{
+    return n >= 1 && n <= max_order && p >= 0 && p <= n;
+}
+
 void read_extremes(TTextFileReader& in, int n, int p, TExtremes& f)
 {
-    if (n < 1 || n > max_order || p < 0 || p > n) {
-        in.skip_line();
-        return;
-    }
     for (int k = 1; k <= extreme_count(n, p); ++k)
         f[k] = in.read_real();
 }
@@ -57,11 +59,15 @@ TFilterSpec read_filter(TTextFileReader& in)
     spec.n = in.read_int();
     spec.Amax = in.read_real();
     spec.px = in.read_int();
-    read_extremes(in, spec.n, spec.px, spec.fx);
+    if (extremes_countable(spec.n, spec.px))
+        read_extremes(in, spec.n, spec.px, spec.fx);
     in.skip_line();
     spec.Amin = in.read_real();
     spec.py = in.read_int();
-    read_extremes(in, spec.n, spec.py, spec.fy);
+    if (extremes_countable(spec.n, spec.py))
+        read_extremes(in, spec.n, spec.py, spec.fy);
+    else
+        in.skip_line();
     return spec;
 }
 

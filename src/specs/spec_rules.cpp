@@ -8,7 +8,8 @@
 
 namespace {
 
-bool zeros_valid(int n, int p)
+// In 64 bits: p − n of two numbers read from a file may not fit in 32.
+bool zeros_valid(std::int64_t n, std::int64_t p)
 {
     return (p - n) % 2 == 0 && p <= n && p >= 0;
 }

@@ -33,38 +33,6 @@ TTolerances<R> tolerances_at_width(const TParams& params, bool wide_pass)
     return t;
 }
 
-namespace {
-
-template <class To, class From, std::size_t N>
-std::array<To, N> array_cast(const std::array<From, N>& a)
-{
-    std::array<To, N> b{};
-    for (std::size_t i = 0; i < N; ++i)
-        b[i] = To(a[i]);
-    return b;
-}
-
-template <class To, class From, std::size_t N>
-std::array<To, N> rounded(const std::array<From, N>& a)
-{
-    std::array<To, N> b{};
-    for (std::size_t i = 0; i < N; ++i)
-        b[i] = to_extended(a[i]);
-    return b;
-}
-
-template <class From>
-TPoly rounded(const TPolyOf<From>& p)
-{
-    TPoly q;
-    q.degree = p.degree;
-    q.cte = to_extended(p.cte);
-    for (int i = 0; i <= max_poly_degree; ++i)
-        q.coef[i] = to_extended(p.coef[i]);
-    return q;
-}
-
-}  // namespace
 
 template <class R>
 TFilterOf<R> working_filter(const TFilter& f)

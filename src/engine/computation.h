@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/poly.h"
 #include "model/filter.h"
@@ -38,7 +39,46 @@ struct TFilterOf {
     TPolyOf<R> X, Y, P, F, E;
     TOrderArrayOf<R> pole_re{}, pole_im{};
     TOrderArrayOf<R> zero_re{}, zero_im{};
+
+    // Where a computation at a narrower width left off, for this one to start
+    // from: the zeros of X and Y in u = w² (0 < u < 1, ascending), and, when
+    // `poles_found` and `zeros_found` say so, the poles and zeros above. The
+    // stages keep them only where they come out right at this width.
+    std::vector<R> zeros_x, zeros_y;
+    bool poles_found = false;
+    bool zeros_found = false;
 };
+
+// Arrays and polynomials between the working type and extended.
+template <class To, class From, std::size_t N>
+std::array<To, N> array_cast(const std::array<From, N>& a)
+{
+    std::array<To, N> b{};
+    for (std::size_t i = 0; i < N; ++i)
+        b[i] = To(a[i]);
+    return b;
+}
+
+template <class To, class From, std::size_t N>
+std::array<To, N> rounded(const std::array<From, N>& a)
+{
+    std::array<To, N> b{};
+    for (std::size_t i = 0; i < N; ++i)
+        b[i] = to_extended(a[i]);
+    return b;
+}
+
+template <class From>
+TPoly rounded(const TPolyOf<From>& p)
+{
+    TPoly q;
+    q.degree = p.degree;
+    q.cte = to_extended(p.cte);
+    for (int i = 0; i <= max_poly_degree; ++i)
+        q.coef[i] = to_extended(p.coef[i]);
+    return q;
+}
+
 
 // The stored filter in the working type: its specification, extremes and
 // polynomials, with epsilon and alfa computed anew from Amax and Amin in a wide

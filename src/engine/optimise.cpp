@@ -925,35 +925,13 @@ void TExchange<R>::undo_joint_solution()
 
 }  // namespace
 
-namespace {
-
-// The extremes of a band as a last computation left them: strictly ascending in
-// [0, 1), the first at the origin when the polynomial has no zero there.
-template <class R>
-bool extremes_known(const TExtremesOf<R>& freqs, int n, int p)
-{
-    const int count = (n - p) / 2;
-    for (int k = 1; k <= count; ++k) {
-        const R below = k > 1 ? freqs[k - 1] : R(-1);
-        if (!(freqs[k] > below) || !(freqs[k] < 1) || (k == 1 && p == 0 && freqs[k] != 0))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 template <class R>
 void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter)
 {
     c.exchange_cycles = 0;
-    // From the start, the exchange on the zeros; from a last optimum, which the
-    // exchange on the coefficients finds again in a cycle or two, or when the
-    // targets do not suit the zeros, the exchange on the coefficients.
-    const bool warm = extremes_known(filter.wx, filter.n, filter.px) &&
-                      extremes_known(filter.wy, filter.n, filter.py) &&
-                      (filter.n - filter.px) / 2 + (filter.n - filter.py) / 2 > 0;
-    if (!warm && optimise_on_zeros(c, filter))
+    // The exchange on the zeros; on the coefficients when the targets do not suit
+    // the zeros, or the zeros leave their form.
+    if (optimise_on_zeros(c, filter))
         return;
     TExchange<R>(c, filter).run();
 }

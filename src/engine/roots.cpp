@@ -38,8 +38,7 @@ public:
         for (int i = 0; i <= x.degree; ++i)
             a.coef[i] = Z(x.coef[i]);
         z = Z(R(c.params.xr0), R(c.params.xi0));
-        // The user's at every width: the callers polish the roots afterwards.
-        tol_root = R(c.params.tolr);
+        tol_root = c.tol.tolr;
         tol_mag = c.tol.tolm;
         tol_deriv = use_told ? c.tol.told : c.tol.tolm;
     }

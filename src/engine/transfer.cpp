@@ -252,7 +252,8 @@ void pair_conjugates(TRootsOf<R>& r, int n)
 }  // namespace
 
 template <class R>
-void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E)
+void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E,
+                 const std::vector<TComplexOf<R>>& start)
 {
     using std::cos;
     using std::hypot;
@@ -264,11 +265,22 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
     s.acc_y = s.acc_x;
     poly_mirror_product(s, P);
     poly_add_pop(s);  // E(s)E(−s) in u = s²
-    find_roots(c, false);
-    if (c.interrupted)
-        return;
     const int n = s.acc_x.degree;
-    const R rounding = polish_feldtkeller_roots(r, n, F, P);
+    R rounding(1);
+    if (static_cast<int>(start.size()) == n) {
+        for (int i = 1; i <= n; ++i) {
+            const TComplexOf<R> u = start[i - 1] * start[i - 1];
+            r.root_re[i] = u.re;
+            r.root_im[i] = u.im;
+        }
+        rounding = polish_feldtkeller_roots(r, n, F, P);
+    }
+    if (rounding > R(root_accuracy)) {
+        find_roots(c, false);
+        if (c.interrupted)
+            return;
+        rounding = polish_feldtkeller_roots(r, n, F, P);
+    }
     if (rounding > R(root_accuracy) && c.widen("polos imprecisos"))
         return;
     sort_roots(r, n, true);
@@ -364,7 +376,7 @@ R root_angle(const R& re, const R& im)
     template void poly_w_to_s(TPolyOf<R>&);                                                   \
     template void poly_mirror_product(TPolyStack<R>&, const TPolyOf<R>&);                     \
     template void poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,         \
-                              TPolyOf<R>&);                                                   \
+                              TPolyOf<R>&, const std::vector<TComplexOf<R>>&);                \
     template void e_from_poles(TComputation<R>&, const R&);                                   \
     template R root_angle(const R&, const R&);
 

@@ -3,7 +3,10 @@
 // K(s) = F(s)/P(s) with K(jw) = epsilon·alfa·X(w)/Yr(w), and E(s) from the
 // Feldtkeller relation E(s)E(−s) = F(s)F(−s) + P(s)P(−s).
 
+#include <vector>
+
 #include "engine/computation.h"
+#include "numeric/complex.h"
 
 // Stores P and F in the filter, normalised to a passband edge of 1 rad/s when
 // params.norm is set; F's constant is negated when params.fnegativo is set.
@@ -24,9 +27,13 @@ void poly_w_to_s(TPolyOf<R>& P);
 template <class R>
 void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P);
 
-// The poles into c.roots[1..n] and E(s) into E.
+// The poles into c.roots[1..n] and E(s) into E. `start`, when given, holds
+// approximations of the poles (from a narrower width): they are polished, and
+// the roots are searched afresh only when that does not bring them to the
+// accuracy asked.
 template <class R>
-void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E);
+void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E,
+                 const std::vector<TComplexOf<R>>& start = {});
 
 // acc_x := k·Π(s − pole_i) over the n = acc_x.degree poles in c.roots.
 template <class R>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/optimise.h"
+#include "numeric/horner.h"
 #include "numeric/real.h"
 #include "numeric/wide.h"
 
@@ -65,12 +66,12 @@ void log_slope(const TBand<R>& band, const R& u, R& g, R& g1)
 
 // The stationary point of log|K| between two of its zeros lo < hi, where the
 // slope goes from +∞ to −∞: Newton's iteration kept inside a shrinking bracket,
-// bisection where Newton would leave it.
+// bisection where Newton would leave it, from `guess` when it lies inside.
 template <class R>
-R extreme_between(const TBand<R>& band, R lo, R hi)
+R extreme_between(const TBand<R>& band, R lo, R hi, const R* guess)
 {
     using std::fabs;
-    R u = (lo + hi) / 2;
+    R u = guess && *guess > lo && *guess < hi ? *guess : R((lo + hi) / 2);
     const R eps = real_epsilon<R>();
     for (int iteration = 0; iteration < 400; ++iteration) {
         R g, g1;
@@ -91,19 +92,21 @@ R extreme_between(const TBand<R>& band, R lo, R hi)
 
 // The band's extremes in u, ascending: at the origin when the polynomial has no
 // zero there (p = 0), and one between each two neighbouring zeros, the origin
-// counting as a zero when p > 0.
+// counting as a zero when p > 0. Each search starts from the extreme of the
+// last cycle, when there was one.
 template <class R>
-std::vector<R> band_extremes(const TBand<R>& band)
+std::vector<R> band_extremes(const TBand<R>& band, const std::vector<R>& last)
 {
     std::vector<R> u;
     if (band.own.empty())
         return u;
+    auto guess = [&](std::size_t k) { return k < last.size() ? &last[k] : nullptr; };
     if (band.p == 0)
         u.push_back(R(0));
     else
-        u.push_back(extreme_between(band, R(0), band.own.front()));
+        u.push_back(extreme_between(band, R(0), band.own.front(), guess(0)));
     for (std::size_t i = 1; i < band.own.size(); ++i)
-        u.push_back(extreme_between(band, band.own[i - 1], band.own[i]));
+        u.push_back(extreme_between(band, band.own[i - 1], band.own[i], guess(i)));
     return u;
 }
 
@@ -175,14 +178,63 @@ bool in_order(const std::vector<R>& zeros)
     return true;
 }
 
+// The zeros in u of a polynomial of a last computation, one between each two of
+// its extremes and the last between the last extreme and 1, where it changes
+// sign: by bisection on its coefficients, enough to start from. Nothing when the
+// extremes are not those of a computation or a sign does not change.
+template <class R>
+std::vector<R> zeros_between_extremes(const TPolyOf<R>& P, const TExtremesOf<R>& freqs, int p)
+{
+    using std::sqrt;
+    const int a = (P.degree - p) / 2;
+    std::vector<R> bounds;
+    for (int k = 1; k <= a; ++k)
+        bounds.push_back(freqs[k] * freqs[k]);
+    bounds.push_back(R(1));
+    if (a < 1 || !in_order(std::vector<R>(bounds.begin() + (p == 0 ? 1 : 0), bounds.end() - 1)) ||
+        (p == 0 && bounds[0] != 0))
+        return {};
+    auto value = [&](const R& u) { return horner(P, R(sqrt(u))); };
+    std::vector<R> zeros;
+    for (int k = 0; k < a; ++k) {
+        R lo = bounds[k], hi = bounds[k + 1];
+        R f_lo = value(lo);
+        if (!(lo < hi) || (f_lo > 0) == (value(hi) > 0))
+            return {};
+        for (int halving = 0; halving < 80; ++halving) {
+            const R mid = (lo + hi) / 2;
+            const R f_mid = value(mid);
+            if ((f_mid > 0) == (f_lo > 0)) {
+                lo = mid;
+                f_lo = f_mid;
+            } else {
+                hi = mid;
+            }
+        }
+        zeros.push_back((lo + hi) / 2);
+    }
+    return zeros;
+}
+
 // The exchange on the zeros of one filter.
 template <class R>
 class TZerosExchange {
 public:
+    // From the zeros a narrower width left, or those of the polynomials of a
+    // last computation, when they are in order; or else from the Chebyshev start.
     TZerosExchange(TComputation<R>& c, TFilterOf<R>& f) : c_(c), f_(f)
     {
         x_ = chebyshev_zeros<R>(f.n, f.px);
         y_ = chebyshev_zeros<R>(f.n, f.py);
+        std::vector<R> x = f.zeros_x, y = f.zeros_y;
+        if (x.size() != x_.size() || y.size() != y_.size()) {
+            x = zeros_between_extremes(f.X, f.wx, f.px);
+            y = zeros_between_extremes(f.Y, f.wy, f.py);
+        }
+        if (x.size() == x_.size() && y.size() == y_.size() && in_order(x) && in_order(y)) {
+            x_ = x;
+            y_ = y;
+        }
     }
 
     bool run();
@@ -213,8 +265,8 @@ bool TZerosExchange<R>::run()
             return true;
         }
         ++c_.exchange_cycles;
-        const std::vector<R> ux = band_extremes(passband());
-        const std::vector<R> uy = band_extremes(stopband());
+        const std::vector<R> ux = band_extremes(passband(), ux_before);
+        const std::vector<R> uy = band_extremes(stopband(), uy_before);
         R move(cycle == 1 ? 1 : 0);
         for (std::size_t k = 0; k < ux.size() && cycle > 1; ++k)
             move = max(move, R(fabs(sqrt(ux[k]) - sqrt(ux_before[k]))));
@@ -228,7 +280,7 @@ bool TZerosExchange<R>::run()
         // The extremes have settled, and so have the zeros: an extreme held at
         // the origin never moves while its value is still being met.
         if (move <= c_.tol.tolo && step <= c_.tol.tolo) {
-            store(band_extremes(passband()), band_extremes(stopband()));
+            store(band_extremes(passband(), ux), band_extremes(stopband(), uy));
             return true;
         }
     }
@@ -300,6 +352,8 @@ void TZerosExchange<R>::store(const std::vector<R>& ux, const std::vector<R>& uy
     using std::sqrt;
     f_.X = expanded(f_.n, f_.px, x_);
     f_.Y = expanded(f_.n, f_.py, y_);
+    f_.zeros_x = x_;
+    f_.zeros_y = y_;
     for (std::size_t k = 0; k < ux.size(); ++k)
         f_.wx[k + 1] = sqrt(ux[k]);
     for (std::size_t k = 0; k < uy.size(); ++k)

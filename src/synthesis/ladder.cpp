@@ -250,6 +250,7 @@ void TLadderSynthesis<R>::check_realised_response()
         if (c_.widen("rede ladder imprecisa"))
             return;
         c_.self_check_failed = true;
+        f_.outcome.ladder_inexact = true;
         c_.ui.log_line("* Rede ladder imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
 }

@@ -108,6 +108,7 @@ void TLatticeSynthesis<R>::run()
 {
     if (n_ < 2) {
         c_.ui.log_line("* Não implementada lattice de ordem 1");
+        f_.outcome.lattice_unrealised = true;
         f_.lat_a.count = f_.lat_b.count = f_.lat_com.count = f_.lat_sem.count = 0;
         return;
     }
@@ -208,6 +209,7 @@ void TLatticeSynthesis<R>::check_realised_response()
         if (c_.widen("rede lattice imprecisa"))
             return;
         c_.self_check_failed = true;
+        f_.outcome.lattice_inexact = true;
         c_.ui.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
 }
@@ -218,7 +220,7 @@ template <class R>
 void TLatticeSynthesis<R>::expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLatticeNet& block)
 {
     if (std::abs(N.degree - D.degree) >= 2) {
-        c_.ui.log_line("* Imitância inválida");
+        fail("* Imitância inválida");
         return;
     }
     bool mode = params_.expandirz;

@@ -167,16 +167,23 @@ R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
     return worst;
 }
 
+// The lattice's response is the difference of its two arms', which cancel in the
+// stopband: with its elements stored in extended it can follow |P/E| only down
+// to some 1e-17. Below this floor its error is measured against the floor.
+constexpr extended lattice_floor = 1E-10L;
+
 template <class R>
 R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLatticeNet& b,
                          bool expandirz)
 {
+    using std::max;
     R worst(0);
     for (const R& w : probe_frequencies(f)) {
         const R wanted = magnitude(transfer_at(f.P, f.E, w));
         const R realised = magnitude(lattice_transfer(f.n, a, b, expandirz, w));
         if (wanted > 0) {
-            const R error = relative_error(realised, wanted);
+            const R scale = max(wanted, R(lattice_floor));
+            const R error = relative_error(R(realised - wanted + scale), scale);
             if (error > worst)
                 worst = error;
         }

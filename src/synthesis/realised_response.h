@@ -64,8 +64,9 @@ template <class R>
 std::vector<R> probe_frequencies(const TFilterOf<R>& f);
 
 // Worst relative error over the probe frequencies: of the ladder's transducer
-// gain against |P/E|², and of the lattice's |H| against |P/E|. A response that is
-// not a number counts as the largest extended.
+// gain against |P/E|², and of the lattice's |H| against |P/E| (where |P/E| falls
+// below 1e-10, against 1e-10: the lattice's arms cancel there). A response that
+// is not a number counts as the largest extended.
 template <class R>
 R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
                         const TLadderBranchesOf<R>& branches);

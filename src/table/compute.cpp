@@ -14,6 +14,7 @@
 #include "specs/extremes.h"
 #include "synthesis/ladder.h"
 #include "synthesis/lattice.h"
+#include "synthesis/outcome.h"
 
 namespace {
 
@@ -99,7 +100,45 @@ void copy_roots(const TRootsOf<R>& r, TOrderArrayOf<R>& re, TOrderArrayOf<R>& im
     }
 }
 
-// X and Y optimised, F and P derived, the poles with E, and the zeros.
+}  // namespace
+
+namespace {
+
+// The poles a narrower width left, as starts for their polish.
+template <class R>
+std::vector<TComplexOf<R>> carried_poles(const TFilterOf<R>& work)
+{
+    std::vector<TComplexOf<R>> poles;
+    if (work.poles_found)
+        for (int i = 1; i <= work.n; ++i)
+            poles.emplace_back(work.pole_re[i], work.pole_im[i]);
+    return poles;
+}
+
+// The zeros of P into c.roots: polished from those a narrower width left when
+// that brings them to the accuracy asked, or else searched afresh.
+template <class R>
+R zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
+{
+    const int m = work.P.degree;
+    if (work.zeros_found) {
+        for (int i = 1; i <= m; ++i) {
+            c.roots.root_re[i] = work.zero_re[i];
+            c.roots.root_im[i] = work.zero_im[i];
+        }
+        const R rounding = polish_roots(c.roots, m, work.P);
+        if (rounding <= R(root_accuracy))
+            return rounding;
+    }
+    c.stack.acc_x = work.P;
+    find_roots(c, true);
+    if (c.interrupted)
+        return R(0);
+    return polish_roots(c.roots, m, work.P);
+}
+
+}  // namespace
+
 template <class R>
 bool approximate(TComputation<R>& c, TFilterOf<R>& work)
 {
@@ -114,74 +153,119 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         return false;
 
     c.ui.log_line("Calculando polos e E(s)");
-    poles_and_e(c, work.F, work.P, work.E);
+    poles_and_e(c, work.F, work.P, work.E, carried_poles(work));
     if (c.interrupted)
         return false;
     sort_roots(c.roots, work.E.degree, false);
     copy_roots(c.roots, work.pole_re, work.pole_im);
+    work.poles_found = true;
 
     if (work.P.degree > 0) {
-        c.stack.acc_x = work.P;
         c.ui.log_line("Calculando zeros");
-        find_roots(c, true);
+        const R rounding = zeros_of_p(c, work);
         if (c.interrupted)
             return false;
-        const R rounding = polish_roots(c.roots, c.stack.acc_x.degree, work.P);
         if (rounding > R(root_accuracy) && c.widen("zeros imprecisos"))
             return false;
         // Descending imaginary part: the zeros on the positive jw axis first, highest first.
-        sort_roots(c.roots, c.stack.acc_x.degree, false);
+        sort_roots(c.roots, work.P.degree, false);
         copy_roots(c.roots, work.zero_re, work.zero_im);
+        work.zeros_found = true;
         c.ui.log_line("- Zeros calculados");
     }
     return true;
 }
 
-// The ladder and the lattices the parameters ask for. A failed realisation is
-// cleared and the computation goes on; false only when the width is not enough.
+template bool approximate(TComputation<extended>&, TFilterOf<extended>&);
+template bool approximate(TComputation<wide>&, TFilterOf<wide>&);
+
+namespace {
+
+// The ladder and the lattices the parameters ask for. A network that could not
+// be realised, or that failed its self-check at the widest width, is left out
+// and recorded in the filter's outcome; the computation goes on. False only
+// when the width is not enough.
 template <class R>
 bool realise(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
 {
     const TParams& params = c.params;
+    filter.outcome = TFilterOutcome{};
     if (params.salvarladder) {
         ladder_synthesis(c, work, filter);
         if (!c.widen_reason.empty())
             return false;
-        if (c.interrupted) {
-            for (int k = 1; k <= filter.n && k <= max_order; ++k) {
-                filter.lad_c[k] = 0;
-                filter.lad_l[k] = 0;
-            }
-        }
+        settle_ladder(filter, c.interrupted);
         c.interrupted = false;
     }
     if (params.salvarlattice || params.salvarcom || params.salvarsem) {
         lattice_synthesis(c, work, filter);
         if (!c.widen_reason.empty())
             return false;
-        if (c.interrupted) {
-            filter.lat_a.count = 0;
-            filter.lat_b.count = 0;
-            filter.lat_com.count = 0;
-            filter.lat_sem.count = 0;
-        }
+        settle_lattices(filter, c.interrupted);
         c.interrupted = false;
     }
     return true;
 }
 
+// What a pass that needed more digits found before it stopped, for the next
+// width to start from rather than from the beginning: the zeros of X and Y,
+// and the poles and zeros of the filter when it got that far. Extended is
+// close enough for the wider width's Newton steps to converge in a few.
+struct TLeftOff {
+    std::vector<extended> zeros_x, zeros_y;
+    bool poles_found = false, zeros_found = false;
+    TOrderArray pole_re{}, pole_im{}, zero_re{}, zero_im{};
+};
+
+template <class R>
+TLeftOff left_off(const TFilterOf<R>& work)
+{
+    TLeftOff left;
+    for (const R& u : work.zeros_x)
+        left.zeros_x.push_back(to_extended(u));
+    for (const R& u : work.zeros_y)
+        left.zeros_y.push_back(to_extended(u));
+    left.poles_found = work.poles_found;
+    left.zeros_found = work.zeros_found;
+    left.pole_re = rounded<extended>(work.pole_re);
+    left.pole_im = rounded<extended>(work.pole_im);
+    left.zero_re = rounded<extended>(work.zero_re);
+    left.zero_im = rounded<extended>(work.zero_im);
+    return left;
+}
+
+template <class R>
+void start_from(const TLeftOff& left, TFilterOf<R>& work)
+{
+    work.zeros_x.assign(left.zeros_x.begin(), left.zeros_x.end());
+    work.zeros_y.assign(left.zeros_y.begin(), left.zeros_y.end());
+    work.poles_found = left.poles_found;
+    work.zeros_found = left.zeros_found;
+    if (left.poles_found) {
+        work.pole_re = array_cast<R>(left.pole_re);
+        work.pole_im = array_cast<R>(left.pole_im);
+    }
+    if (left.zeros_found) {
+        work.zero_re = array_cast<R>(left.zero_re);
+        work.zero_im = array_cast<R>(left.zero_im);
+    }
+}
+
 // One computation of the filter at width R. `pass` holds the log of an
 // automatic pass; without it the pass asks the person about numerical trouble.
+// `left` is what the pass before left off, and on return what this one did.
 template <class R>
 TPassEnd compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
-                      bool& self_check_failed)
+                      bool& self_check_failed, TLeftOff& left)
 {
     TComputation<R> c(st.params, ui, pass != nullptr, digits > 0);
     if (pass)
         pass->watch(c.automatic);
     c.choose_zero_order = st.choose_zero_order;
     TFilterOf<R> work = working_filter<R>(filter);
+    start_from(left, work);
     const bool approximated = approximate(c, work);
+    left = left_off(work);
     if (!c.widen_reason.empty())
         return TPassEnd::widen;
     if (!approximated) {
@@ -204,12 +288,12 @@ TPassEnd compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& fi
 }
 
 TPassEnd run_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
-                  bool& self_check_failed)
+                  bool& self_check_failed, TLeftOff& left)
 {
     if (digits == 0)
-        return compute_pass<extended>(st, ui, pass, filter, digits, self_check_failed);
+        return compute_pass<extended>(st, ui, pass, filter, digits, self_check_failed, left);
     const TWidthScope width(digits);
-    return compute_pass<wide>(st, ui, pass, filter, digits, self_check_failed);
+    return compute_pass<wide>(st, ui, pass, filter, digits, self_check_failed, left);
 }
 
 // From the given width on: 0 (extended), then the wider ones.
@@ -263,6 +347,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
     // A recomputation starts where the last computation of the filter ended up,
     // so that what a wide computation gained is not lost.
     const std::vector<int> widths = widths_from(st.choose_zero_order ? filter.digits : 0);
+    TLeftOff left;
     for (const int digits : widths) {
         if (digits > 0)
             ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(st.table.nfil) + ", " +
@@ -270,7 +355,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         TFilter trial = filter;
         TPassUI pass(ui);
         bool self_check_failed = false;
-        const TPassEnd end = run_pass(st, pass, &pass, trial, digits, self_check_failed);
+        const TPassEnd end = run_pass(st, pass, &pass, trial, digits, self_check_failed, left);
         if (end == TPassEnd::widen)
             continue;
         pass.commit();
@@ -282,7 +367,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
     }
     // Every width needs more digits: the widest computes once more, asking.
     bool self_check_failed = false;
-    const TPassEnd end = run_pass(st, ui, nullptr, filter, widths.back(), self_check_failed);
+    const TPassEnd end = run_pass(st, ui, nullptr, filter, widths.back(), self_check_failed, left);
     st.interrupted = end == TPassEnd::stopped;
     if (self_check_failed)
         ui.log_line("* Filtro " + fmt_int(i) + ": rede imprecisa mesmo com " +
@@ -316,6 +401,7 @@ void Calcular1Click(TState& st, TUserInterface& ui)
         }
     }
     table.computed = !st.interrupted;
+    log_outcome_summary(ui, table, 1, table.nfil);
     if (table.computed) {
         st.menu.enable_results();
         ui.log_line("Cálculo completo");
@@ -341,4 +427,5 @@ void Recalcular1Click(TState& st, TUserInterface& ui)
         ~TChooseZeroOrder() { flag = false; }
     } choosing(st.choose_zero_order);
     compute_filter(st, ui, k, st.table.filters[k]);
+    log_outcome_summary(ui, st.table, k, k);
 }

@@ -54,7 +54,7 @@ inline TRefComplex root(const TRoots& r, int i)
 // One of the engine's stages run on a stored filter: the filter in the working
 // type, and its results stored back.
 template <class Stage>
-void on_filter(TComputation<extended>& c, TFilter& f, Stage stage)
+void on_filter(TComputation<extended>&, TFilter& f, Stage stage)
 {
     TFilterOf<extended> work = working_filter<extended>(f);
     stage(work);

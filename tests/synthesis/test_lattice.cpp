@@ -207,9 +207,10 @@ TEST_F(LatticeTest, RealisedResponseMatchesTheTransferFunction)
         EXPECT_EQ(line, closing);
 }
 
+// Butterworth 25 is beyond extended for the lattice: the table computes it wider.
 TEST_F(LatticeTest, ImprecisionIsReportedBeforeTheClosingLine)
 {
-    TFilter f = chebyshev(17, 1);
+    TFilter f = butterworth(25);
     synthesise(f);
     EXPECT_FALSE(st.interrupted);  // a warning only: the blocks are kept
     ASSERT_EQ(ui.log.size(), 2u);

@@ -118,6 +118,38 @@ TEST_F(SynthesisPipelineTest, ImpreciseInExtendedIsComputedWider)
     EXPECT_LT(ladder_response_error(f), 1E-15L);
 }
 
+// A network that fails its self-check is left out, as a failed one is: no file
+// shows it as sound. The order-1 lattice cannot be realised at all; a ladder
+// whose zeros the user puts in an order that leaves it incomplete fails its
+// check at the width the user answered at.
+TEST_F(SynthesisPipelineTest, ImpreciseAndUnrealisedNetworksAreLeftOutAndSummed)
+{
+    TFilter& f = set_filter(st, 1, 7, 1, 1);
+    TFilter& g = set_filter(st, 2, 1, 1, 1);
+    st.table.nfil = 2;
+    Calcular1Click(st, ui);
+    EXPECT_TRUE(st.table.computed);
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"* Não implementada lattice de ordem 1",
+                                                    "* Resumo: rede não realizada em 1 filtro: 2"}));
+    EXPECT_TRUE(g.outcome.lattice_unrealised);
+    EXPECT_FALSE(g.outcome.inexact() || g.outcome.ladder_unrealised);
+    EXPECT_FALSE(ladder_empty(g));
+    EXPECT_FALSE(f.outcome.inexact() || f.outcome.unrealised());
+
+    ui.log.clear();
+    ui.integer("Recalcular qual filtro dos 2?", 1);
+    for (int answer : {0, 1, 2, 3})
+        ui.integer("Próximo zero (0=infinito)", answer);
+    Recalcular1Click(st, ui);
+    EXPECT_EQ(ui.pending(), 0u);
+    const auto lines = warnings();
+    ASSERT_EQ(lines.size(), 2u) << ui.log_text();
+    EXPECT_EQ(lines[0].rfind("* Rede ladder imprecisa: erro relativo ", 0), 0u);
+    EXPECT_EQ(lines[1], "* Resumo: rede imprecisa (omitida) em 1 filtro: 1");
+    EXPECT_TRUE(f.outcome.ladder_inexact);
+    EXPECT_TRUE(ladder_empty(f));
+}
+
 // An even-order Cauer filter has no transmission zero at infinity: answering
 // "Não" leaves its ladder empty, its lattices are refused, and the table goes on.
 TEST_F(SynthesisPipelineTest, FailuresAreAbsorbed)
@@ -132,16 +164,20 @@ TEST_F(SynthesisPipelineTest, FailuresAreAbsorbed)
     Calcular1Click(st, ui);
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(st.table.computed);
-    EXPECT_EQ(ui.log.back(), "Cálculo completo");
+    EXPECT_EQ(ui.log_from(ui.log.size() - 2),
+              (std::vector<std::string>{"* Resumo: rede não realizada em 1 filtro: 1", "Cálculo completo"}));
     EXPECT_TRUE(ladder_empty(f1));
     EXPECT_EQ(lattice_counts(f1), 0);
+    EXPECT_TRUE(f1.outcome.ladder_unrealised && f1.outcome.lattice_unrealised);
+    EXPECT_FALSE(f2.outcome.inexact() || f2.outcome.unrealised());
     EXPECT_FALSE(ladder_empty(f2));
     EXPECT_EQ(f2.lat_a.count + f2.lat_b.count, f2.lat_com.count);
     EXPECT_EQ(warnings(), (std::vector<std::string>{
                               "* Realização normal em \"ladder\" duplamente terminada impossível: "
                               "Não há\u00a0zero no infinito",
                               "* Realização em \"lattice\" duplamente terminada impossível: Não há "
-                              "zero no infinito"}));
+                              "zero no infinito",
+                              "* Resumo: rede não realizada em 1 filtro: 1"}));
 }
 
 // With the automatic order of the zeros, the inverse Chebyshev filter of order 11

@@ -21,12 +21,7 @@ struct PipelineTest : ::testing::Test {
         st.params.salvarladder = false;
         st.params.salvarsem = false;
     }
-    bool menu_enabled() const
-    {
-        const TMenuState& m = st.menu;
-        return m.Recalcular1 && m.Listarsalvar1 && m.Salvar2 && m.Grafico1 && m.Grafico2 &&
-               m.Grafico3 && m.Grafico4 && m.Grafico5;
-    }
+    bool menu_enabled() const { return st.menu.results_ready; }
 };
 
 }  // namespace
@@ -190,10 +185,10 @@ bool finite(const TPoly& p)
 
 }  // namespace
 
-// Every order the verification accepts, for each family and for mixed zero counts at
-// the top order: nothing is written past an array (the sanitizer build checks) and
-// no result holds a NaN or an infinity, whether the filter computes or stops.
-TEST(PipelineLimits, EveryOrderStaysFiniteAndInItsArrays)
+// Extreme zero counts at low and top orders: nothing is written past an array
+// (the sanitizer build checks) and no result holds a NaN or an infinity, whether
+// the filter computes or stops. Every order is in the long tests.
+TEST(PipelineLimits, ExtremeZeroCountsStayFiniteAndInTheirArrays)
 {
     TState st;
     st.params.salvarladder = false;
@@ -203,13 +198,13 @@ TEST(PipelineLimits, EveryOrderStaysFiniteAndInItsArrays)
         int n, px, py;
     };
     std::vector<Spec> specs;
-    for (int n = 1; n <= max_order; ++n) {
+    for (int n = 1; n <= 6; ++n) {
         const int pmin = n % 2;
         const int ymin = n % 2 ? 1 : std::min(2, n);
         for (Spec s : {Spec{n, pmin, ymin}, Spec{n, pmin, n}, Spec{n, n, ymin}, Spec{n, n, n}})
             specs.push_back(s);
     }
-    for (Spec s : {Spec{40, 20, 20}, Spec{40, 0, 0}, Spec{40, 2, 38}, Spec{39, 37, 1}, Spec{39, 19, 21}})
+    for (Spec s : {Spec{40, 40, 40}, Spec{40, 0, 0}, Spec{39, 37, 1}})
         specs.push_back(s);
     for (const Spec& s : specs) {
         TFilter& f = set_filter(st, 1, s.n, s.px, s.py);

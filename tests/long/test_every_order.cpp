@@ -1,0 +1,140 @@
+// Every order the program accepts, in every family: the long checks, run on
+// demand (`ctest -L long`); a representative few run with every build.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine_support.h"
+#include "support/scripted_ui.h"
+#include "table/accuracy_support.h"
+#include "table/compute.h"
+
+using namespace accuracy;
+
+namespace {
+
+// Answers "Sim" to every question: the first question stops the filter.
+class TStoppingUI : public TUserInterface {
+public:
+    bool ask_yes_no(const std::string&) override { return true; }
+    void ask_int(const std::string&, std::int32_t&) override {}
+    void ask_real(const std::string&, extended&) override {}
+    std::optional<std::string> choose_open_file() override { return {}; }
+    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
+    void show_error(const std::string&) override {}
+
+protected:
+    void write_log_line(const std::string&) override {}
+};
+
+bool finite(const TPoly& p)
+{
+    for (int i = 0; i <= p.degree; ++i)
+        if (!std::isfinite(p.coef[i]))
+            return false;
+    return std::isfinite(p.cte) && p.degree <= max_order;
+}
+
+std::string text(const W& x)
+{
+    return x.str(3, std::ios_base::scientific);
+}
+
+void expect_no_warning(const std::vector<std::string>& log, const std::string& name)
+{
+    for (const std::string& line : log)
+        EXPECT_NE(line.rfind("* ", 0), 0u) << name << ": " << line;
+}
+
+}  // namespace
+
+// Nothing is written past an array (the sanitizer build checks) and no result
+// holds a NaN or an infinity, whether the filter computes or stops.
+TEST(EveryOrder, StaysFiniteAndInItsArrays)
+{
+    TState st;
+    st.params.salvarladder = false;
+    st.params.salvarsem = false;
+    TStoppingUI ui;
+    struct Spec {
+        int n, px, py;
+    };
+    std::vector<Spec> specs;
+    for (int n = 1; n <= max_order; ++n) {
+        const int pmin = n % 2;
+        const int ymin = n % 2 ? 1 : std::min(2, n);
+        for (Spec s : {Spec{n, pmin, ymin}, Spec{n, pmin, n}, Spec{n, n, ymin}, Spec{n, n, n}})
+            specs.push_back(s);
+    }
+    for (Spec s : {Spec{40, 20, 20}, Spec{40, 0, 0}, Spec{40, 2, 38}, Spec{39, 37, 1}, Spec{39, 19, 21}})
+        specs.push_back(s);
+    for (const Spec& s : specs) {
+        TFilter& f = set_filter(st, 1, s.n, s.px, s.py);
+        try {
+            compute_filter(st, ui, 1, f);
+        } catch (const TEndProgram&) {
+        }
+        const std::string name = "n=" + std::to_string(s.n) + " px=" + std::to_string(s.px) +
+                                 " py=" + std::to_string(s.py);
+        for (const TPoly* p : {&f.X, &f.Y, &f.F, &f.P, &f.E})
+            EXPECT_TRUE(finite(*p)) << name;
+        for (int i = 0; i <= max_order; ++i) {
+            EXPECT_TRUE(std::isfinite(f.pole_re[i]) && std::isfinite(f.pole_im[i])) << name;
+            EXPECT_TRUE(std::isfinite(f.zero_re[i]) && std::isfinite(f.zero_im[i])) << name;
+        }
+        for (int k = 0; k <= max_extremes; ++k)
+            EXPECT_TRUE(std::isfinite(f.wx[k]) && std::isfinite(f.wy[k])) << name;
+    }
+}
+
+// Every order of the classical families, with no question and no warning: the
+// poles (and the Cauer zeros) within 1e-9 of their closed forms, and the ladder's
+// own transducer gain within 1e-6 of |P/E|².
+TEST(EveryOrder, ClassicalFiltersAgainstTheirClosedForms)
+{
+    std::vector<TCase> cases;
+    for (int n = 1; n <= max_order; ++n) {
+        cases.push_back({"Butterworth", n, n, n, 1, 40});
+        cases.push_back({"Chebyshev", n, n % 2, n, 0.5L, 40});
+    }
+    for (int n = 13; n <= 39; n += 2)
+        cases.push_back({"Cauer", n, 1, 1, 0.1L, 60 + 5 * extended(n - 13)});
+    const TParams params;
+    for (const TCase& c : cases) {
+        const std::string name = c.family + " " + std::to_string(c.n);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, params, log);
+        expect_no_warning(log, name);
+        std::vector<Z> poles, zeros;
+        if (c.family == "Butterworth") {
+            poles = butterworth_poles(c.n, c.Amax);
+        } else if (c.family == "Chebyshev") {
+            poles = chebyshev_poles(c.n, c.Amax);
+        } else {
+            cauer_poles_and_zeros(c.n, c.Amax, c.Amin, poles, zeros);
+            EXPECT_LT(worst_match(f.zero_re, f.zero_im, f.P.degree, zeros), W(1E-9L)) << name;
+        }
+        EXPECT_LT(worst_match(f.pole_re, f.pole_im, c.n, poles), W(1E-9L)) << name;
+        EXPECT_LT(ladder_error(f), W(1E-6L)) << name << " " << text(ladder_error(f));
+    }
+}
+
+// The table "Inicializar tabela" makes with 40 filters and default parameters:
+// every filter computed, no question, no warning.
+TEST(EveryOrder, DefaultTableOfFortyFilters)
+{
+    TState st;
+    TScriptedUI ui;  // any question fails the test
+    for (int n = 1; n <= max_order; ++n)
+        set_filter(st, n, n, n % 2, n % 2 ? 1 : 2, 1, 40);
+    st.table.nfil = max_order;
+    Calcular1Click(st, ui);
+    EXPECT_TRUE(st.table.computed);
+    expect_no_warning(ui.log, "default table");
+}

@@ -1,0 +1,276 @@
+#include "table/accuracy_support.h"
+
+#include <boost/math/special_functions/ellint_1.hpp>
+#include <boost/math/special_functions/jacobi_elliptic.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine_support.h"
+#include "model/state.h"
+#include "specs/extremes.h"
+#include "support/scripted_ui.h"
+#include "synthesis/realised_response.h"
+#include "table/compute.h"
+#include "engine/poly.h"
+
+namespace accuracy {
+
+namespace {
+
+W pi()
+{
+    return boost::math::constants::pi<W>();
+}
+
+Z product_over(const Z& s, const TOrderArray& re, const TOrderArray& im, int count)
+{
+    Z product(1);
+    for (int i = 1; i <= count; ++i)
+        product = product * (s - Z(W(re[i]), W(im[i])));
+    return product;
+}
+
+W decibels(const W& power_ratio)
+{
+    return 10 * log10(power_ratio);
+}
+
+// Frequencies across the bands, clear of the transmission zeros by 1 %: a
+// relative error means nothing where the response vanishes.
+std::vector<W> probes(const TFilter& f)
+{
+    std::vector<W> ws;
+    for (const char* text : {"0", "0.3", "0.6", "0.9", "0.99", "1", "1.01", "1.1", "1.5", "2", "4", "10"}) {
+        const W w(text);
+        bool near_zero = false;
+        for (int t = 1; t <= f.P.degree; ++t) {
+            const Z z(W(f.zero_re[t]), W(f.zero_im[t]));
+            near_zero = near_zero || magnitude(Z(Z(W(0), w) - z)) < magnitude(z) / 100;
+        }
+        if (!near_zero)
+            ws.push_back(w);
+    }
+    return ws;
+}
+
+}  // namespace
+
+TFilter computed(const TCase& c, const TParams& params, std::vector<std::string>& log)
+{
+    TState st;
+    st.params = params;
+    TScriptedUI ui;
+    TFilter& f = set_filter(st, 1, c.n, c.px, c.py, c.Amax, c.Amin);
+    st.table.nfil = 1;
+    compute_filter(st, ui, 1, f);
+    log = ui.log;
+    return f;
+}
+
+W worst_match(const TOrderArray& re, const TOrderArray& im, int count, const std::vector<Z>& expected)
+{
+    std::vector<Z> found;
+    for (int i = 1; i <= count; ++i)
+        found.emplace_back(W(re[i]), W(im[i]));
+    auto nearest = [](const Z& z, const std::vector<Z>& set) {
+        W best = -1;
+        for (const Z& s : set) {
+            const W d = magnitude(Z(z - s)) / magnitude(s);
+            if (best < 0 || d < best)
+                best = d;
+        }
+        return best;
+    };
+    W worst = 0;
+    for (const Z& z : found)
+        worst = std::max(worst, nearest(z, expected));
+    for (const Z& s : expected) {
+        W best = -1;
+        for (const Z& z : found) {
+            const W d = magnitude(Z(z - s)) / magnitude(s);
+            if (best < 0 || d < best)
+                best = d;
+        }
+        worst = std::max(worst, best);
+    }
+    if (found.size() != expected.size())
+        worst = 1;
+    return worst;
+}
+
+std::vector<Z> butterworth_poles(int n, extended Amax)
+{
+    const W epsilon = sqrt(pow(W(10), W(Amax) / 10) - 1);
+    const W radius = pow(epsilon, W(-1) / n);
+    std::vector<Z> poles;
+    for (int k = 1; k <= n; ++k) {
+        const W theta = pi() / 2 + (2 * k - 1) * pi() / (2 * n);
+        poles.emplace_back(radius * cos(theta), radius * sin(theta));
+    }
+    return poles;
+}
+
+std::vector<Z> chebyshev_poles(int n, extended Amax)
+{
+    const W epsilon = sqrt(pow(W(10), W(Amax) / 10) - 1);
+    const W a = asinh(1 / epsilon) / n;
+    std::vector<Z> poles;
+    for (int k = 1; k <= n; ++k) {
+        const W theta = (2 * k - 1) * pi() / (2 * n);
+        poles.emplace_back(-sinh(a) * sin(theta), cosh(a) * cos(theta));
+    }
+    return poles;
+}
+
+void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
+                           std::vector<Z>& zeros)
+{
+    using boost::math::ellint_1;
+    using boost::math::jacobi_elliptic;
+    const W eps = sqrt(pow(W(10), W(Amax) / 10) - 1);
+    const W eps_s = sqrt(pow(W(10), W(Amin) / 10) - 1);
+    const W k1 = eps / eps_s;
+    const W k1c = sqrt(1 - k1 * k1);
+    const W K1 = ellint_1(k1);
+    const W K1c = ellint_1(k1c);
+    // The degree equation by the nomes, q = q1^(1/n); k and k′ from theta functions.
+    const W q = exp(-pi() * K1c / K1 / n);
+    W t2 = 0, t3 = 1, t4 = 1;
+    const W tiny = real_epsilon<W>() / 1000;
+    for (int m = 0;; ++m) {
+        const W a = pow(q, W(m) * (m + 1));
+        const W b = m > 0 ? pow(q, W(m) * m) : W(0);
+        t2 += a;
+        t3 += 2 * b;
+        t4 += (m % 2 ? -2 : 2) * b;
+        if (m > 2 && a < tiny && b < tiny)
+            break;
+    }
+    t2 *= 2 * pow(q, W(1) / 4);
+    const W k = t2 * t2 / (t3 * t3);
+    const W kc = t4 * t4 / (t3 * t3);
+    const W K = ellint_1(k);
+    const W v0 = ellint_1(k1c, atan(1 / eps)) / (n * K1);
+
+    W c1, d1;
+    const W s1 = jacobi_elliptic(kc, v0 * K, &c1, &d1);
+    poles = {Z(-s1 / c1, W(0))};  // j·sn(j·v0·K) = −sc(v0·K, k′)
+    zeros.clear();
+    for (int i = 1; i <= (n - 1) / 2; ++i) {
+        const W ui = W(2 * i - 1) / n;
+        W c, d;
+        const W s = jacobi_elliptic(k, (1 - ui) * K, &c, &d);  // cd(ui·K) = sn((1 − ui)·K)
+        zeros.emplace_back(W(0), 1 / (k * s));
+        zeros.emplace_back(W(0), -1 / (k * s));
+        // j·cd((ui − j·v0)·K) = j·sn(a + j·b), a = (1 − ui)·K, b = v0·K (A&S 16.21.2).
+        const W den = c1 * c1 + k * k * s * s * s1 * s1;
+        const Z sn_ab(s * d1 / den, c * d * s1 * c1 / den);
+        const Z pole = Z(W(0), W(1)) * sn_ab;
+        poles.push_back(pole);
+        poles.push_back(conj(pole));
+    }
+}
+
+Z transfer(const TFilter& f, const W& w)
+{
+    const Z s(W(0), w);
+    const Z P = W(f.P.cte) * product_over(s, f.zero_re, f.zero_im, std::max(f.P.degree, 0));
+    const Z E = W(f.E.cte) * product_over(s, f.pole_re, f.pole_im, f.n);
+    return P / E;
+}
+
+W attenuation(const TFilter& f, const W& w)
+{
+    return -decibels(squared_magnitude(transfer(f, w)));
+}
+
+W extreme_error_db(const TFilter& f)
+{
+    W worst = 0;
+    for (int k = 1; k <= extreme_count(f.n, f.px); ++k) {
+        const W wanted(extreme_attenuation(f.fx[k], true, f.epsilon, f.alfa));
+        worst = std::max(worst, W(fabs(attenuation(f, W(f.wx[k])) - wanted)));
+    }
+    for (int k = 1; k <= extreme_count(f.n, f.py); ++k) {
+        if (f.wy[k] == 0)
+            continue;  // the extreme at infinity
+        const W wanted(extreme_attenuation(f.fy[k], false, f.epsilon, f.alfa));
+        worst = std::max(worst, W(fabs(attenuation(f, 1 / W(f.wy[k])) - wanted)));
+    }
+    return worst;
+}
+
+W ripple_excess_db(const TFilter& f)
+{
+    W worst = 0;
+    const int mx = extreme_count(f.n, f.px);
+    const int my = extreme_count(f.n, f.py);
+    const int samples = 2000;
+    if (mx > 0) {
+        const W top = W(f.wx[mx]);
+        for (int i = 0; i <= samples; ++i)
+            worst = std::max(worst, W(attenuation(f, top * i / samples) - W(f.Amax)));
+    }
+    if (my > 0) {
+        const W bottom = 1 / W(f.wy[my]);
+        for (int i = 0; i <= samples; ++i) {
+            const W w = bottom / (1 - W(i) / (samples + 1));  // from the edge toward infinity
+            worst = std::max(worst, W(W(f.Amin) - attenuation(f, w)));
+        }
+    }
+    return worst;
+}
+
+W feldtkeller_error(const TFilter& f, const TParams& params)
+{
+    TParams quiet = params;
+    TScriptedUI ui;
+    const TWidthScope width(std::max(static_cast<int>(f.digits), 40));
+    TComputation<W> c(quiet, ui, false, true);
+    TFilter start = f;
+    start.X = initial_char_poly(f.n, f.px);
+    start.Y = initial_char_poly(f.n, f.py);
+    init_extreme_freqs(f.n, f.px, start.wx);
+    init_extreme_freqs(f.n, f.py, start.wy);
+    TFilterOf<W> work = working_filter<W>(start);
+    if (!approximate(c, work))
+        return W(1);
+    W worst = 0;
+    for (const W& w : probes(f)) {
+        const Z s(W(0), w);
+        const W e2 = squared_magnitude(poly_at(work.E, s));
+        const W sum = squared_magnitude(poly_at(work.F, s)) + squared_magnitude(poly_at(work.P, s));
+        worst = std::max(worst, W(fabs(e2 - sum) / e2));
+    }
+    return worst;
+}
+
+W ladder_error(const TFilter& f)
+{
+    TLadderBranchesOf<W> branches;
+    for (const TLadderBranch& b : stored_ladder(f))
+        branches.push_back({b.series, W(b.main), W(b.tank), W(b.main_loss), W(b.tank_loss)});
+    W worst = 0;
+    for (const W& w : probes(f)) {
+        const W wanted = squared_magnitude(transfer(f, w));
+        if (wanted < W(1E-300L))
+            continue;
+        const W gain = ladder_gain(W(f.Rg), W(f.Rl), branches, w);
+        worst = std::max(worst, W(fabs(gain - wanted) / wanted));
+    }
+    return worst;
+}
+
+W lattice_error(const TFilter& f, bool expandirz)
+{
+    W worst = 0;
+    for (const W& w : probes(f)) {
+        const W wanted = magnitude(transfer(f, w));
+        const W realised = magnitude(lattice_transfer(f.n, f.lat_a, f.lat_b, expandirz, w));
+        worst = std::max(worst, W(fabs(realised - wanted) / std::max(wanted, W(1E-10L))));
+    }
+    return worst;
+}
+
+}  // namespace accuracy

@@ -1,0 +1,68 @@
+#pragma once
+// Filters of the table against mathematics, in wide precision: the closed forms
+// of the classical approximations (Butterworth, Chebyshev, and Cauer from
+// Jacobi's elliptic functions in Boost.Math), and for the approximations between
+// them the physics of the stored result: the attenuation at every extreme and
+// between them, Feldtkeller's relation, and the response of the realised ladder
+// and lattices. Every quantity is evaluated at 60 digits from what the filter
+// stores, so that only the stored values are judged.
+
+#include <string>
+#include <vector>
+
+#include "model/filter.h"
+#include "model/params.h"
+#include "numeric/complex.h"
+#include "numeric/wide.h"
+
+namespace accuracy {
+
+using W = wide;
+using Z = TComplexOf<W>;
+
+struct TCase {
+    std::string family;  // for messages
+    int n, px, py;
+    extended Amax, Amin;
+};
+
+// The case computed by the table's computation with these parameters, no
+// question asked (a question fails the test). `digits` receives the width used.
+TFilter computed(const TCase& c, const TParams& params, std::vector<std::string>& log);
+
+// The largest distance from a computed root to the nearest expected one,
+// relative to the expected root, and the other way round.
+W worst_match(const TOrderArray& re, const TOrderArray& im, int count, const std::vector<Z>& expected);
+
+// Closed forms with the passband edge at 1 rad/s where the attenuation is Amax.
+std::vector<Z> butterworth_poles(int n, extended Amax);
+std::vector<Z> chebyshev_poles(int n, extended Amax);
+// The odd-order elliptic lowpass with ripple Amax and minimum stopband
+// attenuation Amin (Orfanidis, "Lecture notes on elliptic filter design", 2006).
+void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
+                           std::vector<Z>& zeros);
+
+// H(jw) = P(jw)/E(jw) from the stored poles, zeros and constants.
+Z transfer(const TFilter& f, const W& w);
+// 10·log10(1/|H(jw)|²).
+W attenuation(const TFilter& f, const W& w);
+
+// The largest error, in dB, of the attenuation at the stored extremes against
+// the one their values ask for (norm off: the extremes lie at wx and 1/wy), and
+// the largest excess over Amax in the passband and below Amin in the stopband on
+// a fine grid: no extreme too many.
+W extreme_error_db(const TFilter& f);
+W ripple_excess_db(const TFilter& f);
+
+// |E|² − |F|² − |P|² relative to |E|² at frequencies across the bands, on the
+// polynomials computed again at the width the filter was computed at: the
+// stored coefficients of a high order lose to their cancellation what the
+// identity asks.
+W feldtkeller_error(const TFilter& f, const TParams& params);
+
+// The stored ladder's transducer gain against |H|², and the stored lattice's
+// |H| against |H| (where |H| < 1e-10, against 1e-10), worst relative error.
+W ladder_error(const TFilter& f);
+W lattice_error(const TFilter& f, bool expandirz);
+
+}  // namespace accuracy

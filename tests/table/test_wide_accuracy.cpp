@@ -1,0 +1,92 @@
+// Filters of high order, computed at the width they need, against mathematics:
+// a representative few here; every order in the long tests (tests/long).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "table/accuracy_support.h"
+
+using namespace accuracy;
+
+namespace {
+
+std::string text(const W& x)
+{
+    return x.str(3, std::ios_base::scientific);
+}
+
+TParams without_networks()
+{
+    TParams params;
+    params.salvarladder = false;
+    params.salvarsem = false;
+    return params;
+}
+
+void expect_no_warning(const std::vector<std::string>& log, const std::string& name)
+{
+    for (const std::string& line : log)
+        EXPECT_NE(line.rfind("* ", 0), 0u) << name << ": " << line;
+}
+
+}  // namespace
+
+// Poles right to 1e-9 relative, and the zeros of the Cauer filters, at orders
+// where extended alone was wrong or asked questions.
+TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
+{
+    const TCase cases[] = {
+        {"Butterworth", 40, 40, 40, 1, 40},
+        {"Chebyshev", 30, 0, 30, 0.5L, 40},
+        {"Cauer", 15, 1, 1, 0.1L, 70},
+        {"Cauer", 23, 1, 1, 0.1L, 110},
+    };
+    for (const TCase& c : cases) {
+        const std::string name = c.family + " " + std::to_string(c.n);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, without_networks(), log);
+        expect_no_warning(log, name);
+        std::vector<Z> poles, zeros;
+        if (c.family == "Butterworth") {
+            poles = butterworth_poles(c.n, c.Amax);
+        } else if (c.family == "Chebyshev") {
+            poles = chebyshev_poles(c.n, c.Amax);
+        } else {
+            cauer_poles_and_zeros(c.n, c.Amax, c.Amin, poles, zeros);
+            EXPECT_LT(worst_match(f.zero_re, f.zero_im, f.P.degree, zeros), W(1E-9L)) << name;
+        }
+        EXPECT_LT(worst_match(f.pole_re, f.pole_im, c.n, poles), W(1E-9L)) << name;
+    }
+}
+
+// Approximations with no closed form: the attenuation at every extreme is what
+// its value asks for, no ripple exceeds it, Feldtkeller's relation holds, and
+// the realised ladder and lattices give the filter's response.
+TEST(WideAccuracy, PhysicsOfApproximationsWithoutClosedForm)
+{
+    TParams params;
+    params.norm = false;  // the extremes stay at wx and 1/wy
+    params.salvarlattice = true;
+    const TCase cases[] = {
+        {"even Cauer", 20, 0, 2, 0.1L, 60},
+        {"between", 24, 4, 8, 0.5L, 60},
+        {"between", 27, 7, 3, 0.2L, 80},
+    };
+    for (const TCase& c : cases) {
+        const std::string name = c.family + " n=" + std::to_string(c.n) + " px=" + std::to_string(c.px) +
+                                 " py=" + std::to_string(c.py);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, params, log);
+        expect_no_warning(log, name);
+        EXPECT_LT(extreme_error_db(f), W(1E-9L)) << name << " " << text(extreme_error_db(f));
+        EXPECT_LT(ripple_excess_db(f), W(1E-9L)) << name << " " << text(ripple_excess_db(f));
+        const W feldtkeller = feldtkeller_error(f, params);
+        EXPECT_LT(feldtkeller, W(1E-12L)) << name << " " << text(feldtkeller);
+        EXPECT_LT(ladder_error(f), W(1E-6L)) << name << " " << text(ladder_error(f));
+        EXPECT_LT(lattice_error(f, params.expandirz), W(1E-6L)) << name << " " << text(lattice_error(f, params.expandirz));
+    }
+}

@@ -1,5 +1,5 @@
 // Filters of high order, computed at the width they need, against mathematics:
-// a representative few here; every order in the long tests (tests/long).
+// every order of the classical families, and a few approximations between them.
 
 #include <gtest/gtest.h>
 
@@ -33,21 +33,26 @@ void expect_no_warning(const std::vector<std::string>& log, const std::string& n
 
 }  // namespace
 
-// Poles right to 1e-9 relative, and the zeros of the Cauer filters, at orders
-// where extended alone was wrong or asked questions.
+// Every order of the classical families, with no question and no warning: the
+// poles (and the Cauer zeros, 0.1 dB with Amin = 60 + 5(n − 13) dB, a transition
+// band of about 1 %) within 1e-9 of their closed forms, and the ladder's own
+// transducer gain within 1e-6 of |P/E|².
 TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
 {
-    const TCase cases[] = {
-        {"Butterworth", 40, 40, 40, 1, 40},
-        {"Chebyshev", 30, 0, 30, 0.5L, 40},
-        {"Cauer", 15, 1, 1, 0.1L, 70},
-        {"Cauer", 23, 1, 1, 0.1L, 110},
-    };
+    std::vector<TCase> cases;
+    for (int n = 1; n <= max_order; ++n) {
+        cases.push_back({"Butterworth", n, n, n, 1, 40});
+        cases.push_back({"Chebyshev", n, n % 2, n, 0.5L, 40});
+    }
+    for (int n = 13; n <= 39; n += 2)
+        cases.push_back({"Cauer", n, 1, 1, 0.1L, 60 + 5 * extended(n - 13)});
+    TParams params;
+    params.salvarsem = false;  // no lattice of order 1
     for (const TCase& c : cases) {
         const std::string name = c.family + " " + std::to_string(c.n);
         const TWidthScope width(60);
         std::vector<std::string> log;
-        const TFilter f = computed(c, without_networks(), log);
+        const TFilter f = computed(c, params, log);
         expect_no_warning(log, name);
         std::vector<Z> poles, zeros;
         if (c.family == "Butterworth") {
@@ -59,6 +64,7 @@ TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
             EXPECT_LT(worst_match(f.zero_re, f.zero_im, f.P.degree, zeros), W(1E-9L)) << name;
         }
         EXPECT_LT(worst_match(f.pole_re, f.pole_im, c.n, poles), W(1E-9L)) << name;
+        EXPECT_LT(ladder_error(f), W(1E-6L)) << name << " " << text(ladder_error(f));
     }
 }
 

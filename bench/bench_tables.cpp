@@ -174,6 +174,55 @@ void BM_Table100Recomputed(benchmark::State& state)
     time_recomputation(state, orders_3_to_12());
 }
 
+// 100 filters of orders 3..12 in turn: Butterworth, Chebyshev, Cauer, and two
+// approximations between them, 20 of each.
+std::vector<TSpec> mixed_orders_3_to_12()
+{
+    std::vector<TSpec> specs;
+    for (int i = 0; i < 100; ++i) {
+        const int n = 3 + i % 10;
+        const int pmin = n % 2, ymin = n % 2 ? 1 : 2;
+        const TSpec family[] = {{n, n, n, 1, 40},
+                                {n, pmin, n, 0.5L, 40},
+                                {n, pmin, ymin, 1, 40},
+                                {n, std::min(n, pmin + 2), ymin, 0.5L, 50},
+                                {n, pmin, std::min(n, ymin + 2), 0.1L, 60}};
+        specs.push_back(family[(i / 10 + i) % 5]);
+    }
+    return specs;
+}
+void BM_Table100Mixed(benchmark::State& state)
+{
+    time_table(state, mixed_orders_3_to_12());
+}
+
+// One filter alone, computed from its verification at every iteration.
+void time_filter(benchmark::State& state, const TSpec& spec)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compute_alone(spec));
+}
+void BM_Cauer12(benchmark::State& state)
+{
+    time_filter(state, {12, 0, 2, 1, 40});
+}
+// Cauer 25 (0.1 dB, 120 dB) and 39 (0.1 dB, 190 dB): wider arithmetic throughout.
+void BM_Cauer25(benchmark::State& state)
+{
+    time_filter(state, {25, 1, 1, 0.1L, 120});
+}
+void BM_Cauer39(benchmark::State& state)
+{
+    time_filter(state, {39, 1, 1, 0.1L, 190});
+}
+// Butterworth and Chebyshev of order 20, 30 and 40.
+void BM_Classical(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool chebyshev = state.range(1) != 0;
+    time_filter(state, chebyshev ? TSpec{n, n % 2, n, 0.5L, 40} : TSpec{n, n, n, 1, 40});
+}
+
 // Highest order up to which every order of a family computes without a question
 // ("clean": without any "* " warning either), and the first order that asks.
 void BM_HighestOrders(benchmark::State& state)
@@ -214,8 +263,13 @@ void BM_HighestOrders(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Table40MinimumPxPy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Table40PxPyEqualN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table40MinimumPxPy)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Table40PxPyEqualN)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Table100Orders3To12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Table100Recomputed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Table100Mixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cauer12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cauer25)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cauer39)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Classical)->ArgsProduct({{20, 30, 40}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HighestOrders)->Unit(benchmark::kMillisecond)->Iterations(1);

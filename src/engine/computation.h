@@ -39,6 +39,9 @@ struct TFilterOf {
     TPolyOf<R> X, Y, P, F, E;
     TOrderArrayOf<R> pole_re{}, pole_im{};
     TOrderArrayOf<R> zero_re{}, zero_im{};
+    // The passband edge K was normalised by (1 without normalisation): the
+    // extremes lie at wx/band_edge and 1/(wy·band_edge) in the frame of P and E.
+    R band_edge = R(1);
 
     // Where a computation at a narrower width left off, for this one to start
     // from: the zeros of X and Y in u = w² (0 < u < 1, ascending), and, when

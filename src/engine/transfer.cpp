@@ -59,8 +59,9 @@ void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter)
     poly_scale(s, filter.alfa);  // alfa·X
     poly_reverse(s.acc_y);
     poly_clean(s.acc_y, toln);  // Yr(w), degree n − py
+    filter.band_edge = R(1);
     if (c.params.norm) {
-        normalise_band_edge(c);
+        filter.band_edge = normalise_band_edge(c);
         if (c.interrupted)
             return;
     }
@@ -79,7 +80,7 @@ void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter)
 }
 
 template <class R>
-void normalise_band_edge(TComputation<R>& c)
+R normalise_band_edge(TComputation<R>& c)
 {
     TPolyStack<R>& s = c.stack;
     // acc_x := alfa·X − Yr over acc_y = alfa·X, acc_z = Yr.
@@ -93,7 +94,7 @@ void normalise_band_edge(TComputation<R>& c)
     s.acc_x = s.acc_y;
     s.acc_y = s.acc_z;
     if (!found)
-        return;  // K is left centred at 1 rad/s
+        return R(1);  // K is left centred at 1 rad/s
     // K(jw) → K(j·w·wp): coefficient i of a polynomial of degree d divided by wp^(d−i).
     using std::pow;
     TPolyOf<R>& x = s.acc_x;
@@ -104,6 +105,7 @@ void normalise_band_edge(TComputation<R>& c)
         y.coef[i] = y.coef[i] / pow(wp, R(y.degree - i));
     y.cte = y.cte / pow(wp, R(x.degree - y.degree));
     c.ui.log_line("- K(jw)/e normalizado");
+    return wp;
 }
 
 template <class R>
@@ -249,6 +251,25 @@ void pair_conjugates(TRootsOf<R>& r, int n)
     }
 }
 
+// E(s) from the n = acc_x.degree poles in c.roots, with its constant from F's
+// and P's: |E|² = |F|² + |P|² at infinity.
+template <class R>
+void expand_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E)
+{
+    using std::sqrt;
+    e_from_poles(c, R(1));
+    if (c.interrupted)
+        return;
+    if (F.degree == P.degree)
+        poly_scale(c.stack, R(sqrt(F.cte * F.cte + P.cte * P.cte)));
+    else
+        poly_scale(c.stack, F.cte);
+    E = c.stack.acc_x;
+}
+
+// Digits of the Newton steps that refine poles found in extended.
+constexpr int refine_digits = 40;
+
 }  // namespace
 
 template <class R>
@@ -293,15 +314,65 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
     }
     pair_conjugates(r, n);
     c.ui.log_line("- Polos calculados");
-    e_from_poles(c, R(1));
+    expand_e(c, F, P, E);
     if (c.interrupted)
         return;
-    if (F.degree == P.degree)
-        poly_scale(s, R(sqrt(F.cte * F.cte + P.cte * P.cte)));
-    else
-        poly_scale(s, F.cte);
-    E = s.acc_x;
     c.ui.log_line("- E(s) calculado");
+}
+
+void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
+{
+    using Z = TComplexOf<wide>;
+    const TWidthScope width(refine_digits);
+    const TPolyOf<wide> F = poly_cast<wide>(work.F);
+    const TPolyOf<wide> P = poly_cast<wide>(work.P);
+    const wide small = pow(wide(10), -wide(refine_digits - 8));
+    const int n = work.E.degree;
+    for (int i = 1; i <= n; ++i) {
+        const Z pole(wide(work.pole_re[i]), wide(work.pole_im[i]));
+        if (pole.re == 0 && pole.im == 0)
+            continue;
+        Z u = pole * pole;
+        for (int step = 0; step < 8; ++step) {
+            const TFeldtkeller<wide> at = feldtkeller(F, P, u);
+            const Z du = at.h / at.h1;
+            if (!is_finite(du))
+                return;  // the poles stay as they were
+            u = u - du;
+            if (magnitude(du) <= small * magnitude(u))
+                break;
+        }
+        Z s = complex_sqrt(u);
+        if (s.re > 0)  // −√u, in the left half plane
+            s = -s;
+        c.roots.root_re[i] = to_extended(s.re);
+        c.roots.root_im[i] = to_extended(s.im);
+    }
+    pair_conjugates(c.roots, n);
+    for (int i = 1; i <= n; ++i) {
+        work.pole_re[i] = c.roots.root_re[i];
+        work.pole_im[i] = c.roots.root_im[i];
+    }
+    c.stack.acc_x.degree = n;
+    expand_e(c, work.F, work.P, work.E);
+    // The zeros of P likewise, on P itself.
+    for (int i = 1; i <= work.P.degree; ++i) {
+        Z z(wide(work.zero_re[i]), wide(work.zero_im[i]));
+        for (int step = 0; step < 8; ++step) {
+            Z p, p1;
+            horner(P, z, p, p1);
+            const Z dz = p / p1;
+            if (!is_finite(dz))
+                break;
+            z = z - dz;
+            if (magnitude(dz) <= small * magnitude(z))
+                break;
+        }
+        if (is_finite(z)) {
+            work.zero_re[i] = to_extended(z.re);
+            work.zero_im[i] = to_extended(z.im);
+        }
+    }
 }
 
 template <class R>
@@ -372,7 +443,7 @@ R root_angle(const R& re, const R& im)
 
 #define ONDREL_INSTANTIATE_TRANSFER(R)                                                        \
     template void derive_f_and_p(TComputation<R>&, TFilterOf<R>&);                            \
-    template void normalise_band_edge(TComputation<R>&);                                      \
+    template R normalise_band_edge(TComputation<R>&);                                         \
     template void poly_w_to_s(TPolyOf<R>&);                                                   \
     template void poly_mirror_product(TPolyStack<R>&, const TPolyOf<R>&);                     \
     template void poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,         \

@@ -16,7 +16,7 @@ void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter);
 // On acc_x = alfa·X and acc_y = Yr: scales the frequency so that alfa·X(w) = Yr(w),
 // the passband edge, falls at w = 1.
 template <class R>
-void normalise_band_edge(TComputation<R>& c);
+R normalise_band_edge(TComputation<R>& c);
 
 // In place: a polynomial in w of one parity becomes the real polynomial in s = jw
 // (up to a factor j for odd ones), with a positive leading coefficient and |cte|.
@@ -34,6 +34,13 @@ void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P);
 template <class R>
 void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E,
                  const std::vector<TComplexOf<R>>& start = {});
+
+// Poles found in extended, refined by Newton's steps on the Feldtkeller relation
+// at 40 digits from F and P as they are, and E expanded again from them: where
+// the rounding of the extended evaluation leaves the poles some 1e-13 off, which
+// the response shows near the band edge, while F and P themselves are right.
+// The zeros of P are refined on P likewise.
+void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work);
 
 // acc_x := k·Π(s − pole_i) over the n = acc_x.degree poles in c.roots.
 template <class R>

@@ -30,19 +30,22 @@ struct TBand {
     const TExtremesOf<R>* targets = nullptr;
 };
 
-// log|alfa·K(w)| at u = w² for the band (K, or Kr with the roles exchanged).
+// log|alfa·K(w)| at u = w² for the band (K, or Kr with the roles exchanged): the
+// logarithm of the product, one call rather than one per factor. The factors
+// stay far inside the exponent range of every width, at every order.
 template <class R>
 R log_magnitude(const TBand<R>& band, const R& alfa, const R& u)
 {
     using std::fabs;
     using std::log;
-    R sum = log(alfa);
+    R product = alfa;
+    for (const R& x : band.own)
+        product *= fabs(u - x) / (1 - x);
+    for (const R& y : *band.other)
+        product *= (1 - y) / fabs(1 - y * u);
+    R sum = log(product);
     if (band.p > 0)  // for p = 0 the extreme at the origin would give 0·log 0
         sum += R(band.p) / 2 * log(u);
-    for (const R& x : band.own)
-        sum += log(fabs(u - x)) - log(1 - x);
-    for (const R& y : *band.other)
-        sum += log(1 - y) - log(fabs(1 - y * u));
     return sum;
 }
 
@@ -216,6 +219,16 @@ std::vector<R> zeros_between_extremes(const TPolyOf<R>& P, const TExtremesOf<R>&
     return zeros;
 }
 
+// The extremes 1..count in u.
+template <class R>
+std::vector<R> squared_extremes(const TExtremesOf<R>& w, int count)
+{
+    std::vector<R> u;
+    for (int k = 1; k <= count && k <= max_extremes; ++k)
+        u.push_back(w[k] * w[k]);
+    return u;
+}
+
 // The exchange on the zeros of one filter.
 template <class R>
 class TZerosExchange {
@@ -234,6 +247,7 @@ public:
         if (x.size() == x_.size() && y.size() == y_.size() && in_order(x) && in_order(y)) {
             x_ = x;
             y_ = y;
+            warm_ = true;
         }
     }
 
@@ -248,6 +262,7 @@ private:
     TComputation<R>& c_;
     TFilterOf<R>& f_;
     std::vector<R> x_, y_;
+    bool warm_ = false;  // started from zeros found before
 };
 
 template <class R>
@@ -258,7 +273,12 @@ bool TZerosExchange<R>::run()
     using std::sqrt;
     if (!targets_alternate(passband()) || !targets_alternate(stopband()))
         return false;
+    // From zeros found before, their extremes are where the searches start.
     std::vector<R> ux_before, uy_before;
+    if (warm_) {
+        ux_before = squared_extremes(f_.wx, extreme_count(f_.n, f_.px));
+        uy_before = squared_extremes(f_.wy, extreme_count(f_.n, f_.py));
+    }
     for (int cycle = 1; cycle <= cycles_allowed; ++cycle) {
         if (c_.ui.keep_alive()) {
             c_.interrupted = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/complex.h"
 #include "numeric/poly.h"
 #include "numeric/extended.h"
 
@@ -16,10 +17,8 @@ inline constexpr int max_filters = 100;
 // Room for the unbalanced lattices of order 40: 2n elements.
 inline constexpr int lattice_capacity = 2 * max_order;
 
-struct TComplexValue {
-    extended re = 0;
-    extended im = 0;
-};
+// The value of a lattice element: imaginary in the even-order lattices.
+using TComplexValue = TComplex;
 
 struct TLatticeElement {
     std::string name;  // at most 4 characters; the first gives the kind (L, C, R, G, M)

@@ -40,3 +40,4 @@ R dot2(const std::vector<R>& a, const std::vector<R>& b, std::size_t first, std:
     }
     return sum + compensation;
 }
+

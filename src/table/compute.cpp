@@ -1,7 +1,9 @@
 #include "table/compute.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/computation.h"
@@ -15,6 +17,7 @@
 #include "synthesis/ladder.h"
 #include "synthesis/lattice.h"
 #include "synthesis/outcome.h"
+#include "synthesis/realised_response.h"
 
 namespace {
 
@@ -137,6 +140,82 @@ R zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
     return polish_roots(c.roots, m, work.P);
 }
 
+// P/E at jw from the poles and zeros as they are stored, rounded to extended,
+// and the constants: what the listings, the files and the plots will show.
+template <class R>
+TComplexOf<R> stored_transfer(const TFilterOf<R>& work, const R& w)
+{
+    using Z = TComplexOf<R>;
+    const Z s(R(0), w);
+    auto stored = [](const R& x) { return R(to_extended(x)); };
+    Z p(stored(work.P.cte) * stored(work.P.coef[work.P.degree]));
+    for (int i = 1; i <= work.P.degree; ++i)
+        p = p * (s - Z(stored(work.zero_re[i]), stored(work.zero_im[i])));
+    Z e(stored(work.E.cte) * stored(work.E.coef[work.E.degree]));
+    for (int i = 1; i <= work.E.degree; ++i)
+        e = e * (s - Z(stored(work.pole_re[i]), stored(work.pole_im[i])));
+    return p / e;
+}
+
+// |P/E|² at jw from the stored poles and zeros against the value the extremes
+// ask for, at each extreme of both bands: the worst relative error, beyond what
+// rounding each root to extended alone may cause there (twice its first-order
+// effect, Σ|r|/|jw − r|·ε over the roots). Near the band edge the poles crowd
+// and the response is most sensitive: there extended coefficients of order 18
+// may miss Amin by 1e-7 dB; extended poles alone, Amax by 1e-8 dB at order 13.
+template <class R>
+R stored_response_error(const TFilterOf<R>& work)
+{
+    using Z = TComplexOf<R>;
+    using std::fabs;
+    using std::max;
+    struct TExtreme {
+        R w, wanted;  // in the frame of P and E; |P/E|² asked for there
+    };
+    std::vector<TExtreme> extremes;
+    for (int k = 1; k <= extreme_count(work.n, work.px) && k <= max_extremes; ++k) {
+        const R k2 = work.epsilon * work.fx[k] * work.epsilon * work.fx[k];
+        extremes.push_back({work.wx[k] / work.band_edge, 1 / (1 + k2)});
+    }
+    for (int k = 1; k <= extreme_count(work.n, work.py) && k <= max_extremes; ++k) {
+        if (work.wy[k] == 0 || work.fy[k] == 0)
+            continue;  // at infinity
+        const R kr = work.alfa * work.alfa * work.epsilon / work.fy[k];
+        extremes.push_back({1 / (work.wy[k] * work.band_edge), 1 / (1 + kr * kr)});
+    }
+    const R eps(std::numeric_limits<extended>::epsilon());
+    R worst(0);
+    for (const TExtreme& x : extremes) {
+        const Z s(R(0), x.w);
+        const R stored = squared_magnitude(stored_transfer(work, x.w));
+        R sensitivity(0);
+        for (int i = 1; i <= work.E.degree; ++i) {
+            const Z pole(work.pole_re[i], work.pole_im[i]);
+            sensitivity += magnitude(pole) / magnitude(Z(s - pole));
+        }
+        for (int i = 1; i <= work.P.degree; ++i) {
+            const Z zero(work.zero_re[i], work.zero_im[i]);
+            const R distance = magnitude(Z(s - zero));
+            if (distance > 0)
+                sensitivity += magnitude(zero) / distance;
+        }
+        const R rounding = 4 * eps * sensitivity;
+        worst = max(worst, R(fabs(stored - x.wanted) / x.wanted - rounding));
+    }
+    return worst;
+}
+
+// The response at the extremes as stored may miss its value by this much,
+// relatively in |P/E|² (1e-9 is about 4e-9 dB), beyond the rounding to
+// extended, or by a hundred times the convergence target when that is looser.
+// Cauer 12 at 1/40 dB misses by 5e-10 in extended, Cauer 13 by 8e-8.
+template <class R>
+R stored_response_tolerance(const TParams& params)
+{
+    using std::max;
+    return R(max(1E-9L, 100 * params.tolo));
+}
+
 }  // namespace
 
 template <class R>
@@ -173,7 +252,19 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         work.zeros_found = true;
         c.ui.log_line("- Zeros calculados");
     }
-    return true;
+    // Poles found in extended may be refined wider; coefficients that are not
+    // enough ask for the whole filter wider.
+    const R tolerance = stored_response_tolerance<R>(c.params);
+    R error = stored_response_error(work);
+    if constexpr (std::is_same_v<R, extended>) {
+        if (error > tolerance) {
+            refine_poles_wider(c, work);
+            error = stored_response_error(work);
+        }
+    }
+    if (error > tolerance && !c.widen("resposta imprecisa nos extremos"))
+        c.ui.log_line("* Resposta imprecisa nos extremos: erro relativo " + fmt_compact(to_extended(error)));
+    return c.widen_reason.empty();
 }
 
 template bool approximate(TComputation<extended>&, TFilterOf<extended>&);
@@ -213,6 +304,7 @@ bool realise(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
 // close enough for the wider width's Newton steps to converge in a few.
 struct TLeftOff {
     std::vector<extended> zeros_x, zeros_y;
+    TExtremes wx{}, wy{};
     bool poles_found = false, zeros_found = false;
     TOrderArray pole_re{}, pole_im{}, zero_re{}, zero_im{};
 };
@@ -225,6 +317,8 @@ TLeftOff left_off(const TFilterOf<R>& work)
         left.zeros_x.push_back(to_extended(u));
     for (const R& u : work.zeros_y)
         left.zeros_y.push_back(to_extended(u));
+    left.wx = rounded<extended>(work.wx);
+    left.wy = rounded<extended>(work.wy);
     left.poles_found = work.poles_found;
     left.zeros_found = work.zeros_found;
     left.pole_re = rounded<extended>(work.pole_re);
@@ -239,6 +333,10 @@ void start_from(const TLeftOff& left, TFilterOf<R>& work)
 {
     work.zeros_x.assign(left.zeros_x.begin(), left.zeros_x.end());
     work.zeros_y.assign(left.zeros_y.begin(), left.zeros_y.end());
+    if (!left.zeros_x.empty() || !left.zeros_y.empty()) {
+        work.wx = array_cast<R>(left.wx);
+        work.wy = array_cast<R>(left.wy);
+    }
     work.poles_found = left.poles_found;
     work.zeros_found = left.zeros_found;
     if (left.poles_found) {

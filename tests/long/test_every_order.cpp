@@ -11,6 +11,7 @@
 
 #include "engine/engine_support.h"
 #include "support/scripted_ui.h"
+#include "table/accuracy_support.h"
 #include "table/compute.h"
 
 namespace {
@@ -75,6 +76,41 @@ TEST(EveryOrder, StaysFiniteAndInItsArrays)
         }
         for (int k = 0; k <= max_extremes; ++k)
             EXPECT_TRUE(std::isfinite(f.wx[k]) && std::isfinite(f.wy[k])) << name;
+    }
+}
+
+// Even Cauer filters and approximations between the classical ones at every
+// order from 14, where extended no longer suffices: the attenuation at every
+// extreme as asked (to 5e-9 dB, what the computation checks in extended), no
+// ripple beyond it, Feldtkeller's relation, and the
+// realised ladder's and lattices' response, evaluated wide.
+TEST(EveryOrder, PhysicsOfApproximationsWithoutClosedForm)
+{
+    using namespace accuracy;
+    TParams params;
+    params.norm = false;  // the extremes stay at wx and 1/wy
+    params.salvarlattice = true;
+    std::vector<TCase> cases;
+    for (int n = 14; n <= max_order; ++n) {
+        const int pmin = n % 2;
+        if (n % 2 == 0)
+            cases.push_back({"even Cauer", n, 0, 2, 0.1L, 60});
+        const int px = pmin + 2 * ((n - pmin) / 6), py = (n % 2 ? 1 : 2) + 2 * ((n - 2) / 8);
+        cases.push_back({"between", n, px, py, 0.5L, 60});
+    }
+    for (const TCase& c : cases) {
+        const std::string name = c.family + " n=" + std::to_string(c.n) + " px=" +
+                                 std::to_string(c.px) + " py=" + std::to_string(c.py);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, params, log);
+        for (const std::string& line : log)
+            EXPECT_NE(line.rfind("* ", 0), 0u) << name << ": " << line;
+        EXPECT_LT(extreme_error_db(f), W(5E-9L)) << name << " (" << f.digits << " digits)";
+        EXPECT_LT(ripple_excess_db(f), W(5E-9L)) << name;
+        EXPECT_LT(feldtkeller_error(f, params), W(1E-12L)) << name;
+        EXPECT_LT(ladder_error(f), W(1E-6L)) << name;
+        EXPECT_LT(lattice_error(f, params.expandirz), W(1E-6L)) << name;
     }
 }
 

@@ -15,7 +15,6 @@
 #include "graphs/plot_filters.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
-#include "model/state.h"
 
 namespace {
 
@@ -93,15 +92,16 @@ TRanges zoom_step(int kind, int step)
 
 void BM_PlotResponse(benchmark::State& state)
 {
-    TState st;
+    TParams params;
+    TGraphState graphs;
     TNoUI ui;
+    TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
-    st.table = highest_order_table();
     const int kind = static_cast<int>(state.range(0));
     int step = 0;
     for (auto _ : state) {
         const TRanges r = zoom_step(kind, step++);
-        plot_response(st, ui, canvas, kind, r.wmin, r.wmax, r.ymin, r.ymax);
+        plot_response(context, canvas, kind, r.wmin, r.wmax, r.ymin, r.ymax);
     }
     state.SetItemsProcessed(state.iterations() * max_filters * (paint_box_width - 57 + 1));
 }
@@ -109,14 +109,15 @@ BENCHMARK(BM_PlotResponse)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_PlotPolesZeros(benchmark::State& state)
 {
-    TState st;
+    TParams params;
+    TGraphState graphs;
     TNoUI ui;
+    TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
-    st.table = highest_order_table();
     int step = 0;
     for (auto _ : state) {
         const extended t = extended(step++ % 16) / 15;
-        plot_poles_zeros(st, ui, canvas, -2 + t, 2 - t, -2 + t, 2 - t);
+        plot_poles_zeros(context, canvas, -2 + t, 2 - t, -2 + t, 2 - t);
     }
 }
 BENCHMARK(BM_PlotPolesZeros)->Unit(benchmark::kMicrosecond);

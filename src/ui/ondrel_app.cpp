@@ -55,10 +55,10 @@ TOndrelApp::TOndrelApp() : spec_window(st, *this)
     Parametros = std::make_unique<TParamsForm>(params_window, st, *this, *this);
     Pergunta = std::make_unique<TQuestionDialog>();
     RealRequerido = std::make_unique<TNumberPrompt>(true);
-    Grafico = std::make_unique<TGraphForm>(st, *this, *this);
+    Grafico = std::make_unique<TGraphForm>(st, graphs, *this, *this);
     ParametrosGraficos = std::make_unique<TGraphParamsForm>(st, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
-    PolosZeros = std::make_unique<TPoleZeroForm>(st, *this, *this);
+    PolosZeros = std::make_unique<TPoleZeroForm>(st, graphs, *this, *this);
     Instrucoes->place_on(QGuiApplication::primaryScreen());
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
@@ -170,15 +170,11 @@ void TOndrelApp::show_window(QWidget* window)
     window->activateWindow();
 }
 
-void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&))
+void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&))
 {
-    TQtCanvas canvas(*window);
-    command(st, *this, canvas);
     // A table that is not computed is not plotted, and nothing is shown.
-    if (canvas.window_shown()) {
+    if (window->plot_command(command))
         show_window(window);
-        window->PaintBox1->update();
-    }
 }
 
 void TOndrelApp::run_command(const std::function<void()>& command)

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 
+#include "graphs/graph_state.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "specs/config.h"
@@ -50,6 +51,7 @@ public:
     void start();
 
     TState& state() { return st_; }
+    TGraphState& graph_state() { return graphs_; }
     TSpecWindow& spec_logic() { return spec_window_; }
     // The eleven windows in the order of their creation.
     std::vector<QWidget*> windows() const;
@@ -121,7 +123,7 @@ private:
     void FormCloseRequested();
     void show_window(QWidget* window);
     // A graph command: plots in the window, which it shows in front.
-    void plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&));
+    void plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
     // A question or prompt where it hides neither the log's last lines nor, when
@@ -142,7 +144,8 @@ private:
     // Repaints and takes input, at most every few milliseconds: user input only
     // while a computation runs, so that no other command meets a changed window.
     void keep_events_flowing();
-    // Open graph windows would draw a table in the middle of its computation.
+    // Open graph windows would draw a table in the middle of its computation:
+    // they say that they are out of date instead.
     void graphs_out_of_date();
 
     std::unique_ptr<QTranslator> qt_translations_;  // Qt's own dialogs in Portuguese
@@ -150,6 +153,7 @@ private:
     TState st_;
     TSpecWindow spec_window_;
     TParamsWindow params_window_;
+    TGraphState graphs_;  // shared by the graph window and the pole-zero window
 
     // Created in this order, the main window first.
     std::unique_ptr<TMainForm> Form1;

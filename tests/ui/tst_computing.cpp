@@ -138,13 +138,14 @@ void TestComputing::stop_at_a_safe_point()
     QCOMPARE(f.log().last(), QString("Cálculo completo"));
     f.trigger("Grafico2");
     QVERIFY(QTest::qWaitForWindowExposed(f.app->graph_form()));
-    bool graph_shown = true;
+    QVERIFY(!f.app->graph_state().out_of_date);
+    bool out_of_date = false;
     at_first_safe_point([&] {
-        graph_shown = f.app->graph_form()->isVisible();
+        out_of_date = f.app->graph_state().out_of_date && f.app->graph_form()->isVisible();
         main->Bparar->click();
     });
     f.trigger("Calcular1");
-    QVERIFY(!graph_shown);
+    QVERIFY(out_of_date);
     QCOMPARE(f.log().last(), QString("Cálculo interrompido"));
 }
 

@@ -299,6 +299,10 @@ bool TOndrelApp::run(const std::function<void()>& command)
         show_error(e.what());
     }
     Form1->Memo1->flush();
+    // Another file, a new verification or a changed extreme: what the graph
+    // windows draw no longer belongs to the table.
+    if (!st_.table.computed)
+        graphs_out_of_date();
     Especificacoes->logic_to_widgets();
     Parametros->show_params(st_.params);
     refresh_menu();

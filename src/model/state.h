@@ -1,9 +1,8 @@
 #pragma once
 // Everything a run of the program keeps between commands, in one object that the
 // application owns and passes by reference: the table, the parameters, the
-// flags of the computation and the state of the graph windows.
+// flags of the computation.
 
-#include "graphs/graph_state.h"
 #include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/params.h"
@@ -47,6 +46,4 @@ struct TState {
 
     bool interrupted = false;        // the optimisation of the last filter was stopped
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
-
-    TGraphState graphs;  // the graph windows' plots, flags and zoom
 };

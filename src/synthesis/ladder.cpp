@@ -263,9 +263,7 @@ void TLadderSynthesis<R>::choose_zero(int j)
         c_.ui.log_line("z(" + fmt_int(t) + "): " + real(zero_slots[t].re) + " " +
                        real(zero_slots[t].im) + "j");
     std::int32_t a = next_zero > m ? 0 : next_zero;
-    do {
-        c_.ui.ask_int("Próximo zero (0=infinito)", a);
-    } while (a < 0 || a > m);
+    c_.ui.ask_int_in_range("Próximo zero (0=infinito)", a, 0, m);
     if (a == 0)
         whole_removal(j);
     else

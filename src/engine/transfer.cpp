@@ -320,6 +320,26 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
     c.ui.log_line("- E(s) calculado");
 }
 
+namespace {
+
+// Newton's steps at the width in force until the correction is below `small`
+// relative to the root, at most eight: the start is right to some 1e-13.
+template <class Ratio>
+bool newton_refine(TComplexOf<wide>& z, const wide& small, Ratio ratio)
+{
+    for (int step = 0; step < 8; ++step) {
+        const TComplexOf<wide> dz = ratio(z);
+        if (!is_finite(dz))
+            return false;
+        z = z - dz;
+        if (magnitude(dz) <= small * magnitude(z))
+            break;
+    }
+    return is_finite(z);
+}
+
+}  // namespace
+
 void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
 {
     using Z = TComplexOf<wide>;
@@ -327,21 +347,19 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
     const TPolyOf<wide> F = poly_cast<wide>(work.F);
     const TPolyOf<wide> P = poly_cast<wide>(work.P);
     const wide small = pow(wide(10), -wide(refine_digits - 8));
+    // The poles on F(s)F(−s) + P(s)P(−s) in u = s², each −√u.
     const int n = work.E.degree;
     for (int i = 1; i <= n; ++i) {
-        const Z pole(wide(work.pole_re[i]), wide(work.pole_im[i]));
-        if (pole.re == 0 && pole.im == 0)
+        Z u = Z(wide(work.pole_re[i]), wide(work.pole_im[i]));
+        u = u * u;
+        if (u.re == 0 && u.im == 0)
             continue;
-        Z u = pole * pole;
-        for (int step = 0; step < 8; ++step) {
-            const TFeldtkeller<wide> at = feldtkeller(F, P, u);
-            const Z du = at.h / at.h1;
-            if (!is_finite(du))
-                return;  // the poles stay as they were
-            u = u - du;
-            if (magnitude(du) <= small * magnitude(u))
-                break;
-        }
+        const auto feldtkeller_ratio = [&](const Z& x) {
+            const TFeldtkeller<wide> at = feldtkeller(F, P, x);
+            return at.h / at.h1;
+        };
+        if (!newton_refine(u, small, feldtkeller_ratio))
+            return;  // the poles stay as they were
         Z s = complex_sqrt(u);
         if (s.re > 0)  // −√u, in the left half plane
             s = -s;
@@ -355,20 +373,15 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
     }
     c.stack.acc_x.degree = n;
     expand_e(c, work.F, work.P, work.E);
-    // The zeros of P likewise, on P itself.
+    // The zeros of P on P itself.
+    const auto p_ratio = [&](const Z& x) {
+        Z p, p1;
+        horner(P, x, p, p1);
+        return p / p1;
+    };
     for (int i = 1; i <= work.P.degree; ++i) {
         Z z(wide(work.zero_re[i]), wide(work.zero_im[i]));
-        for (int step = 0; step < 8; ++step) {
-            Z p, p1;
-            horner(P, z, p, p1);
-            const Z dz = p / p1;
-            if (!is_finite(dz))
-                break;
-            z = z - dz;
-            if (magnitude(dz) <= small * magnitude(z))
-                break;
-        }
-        if (is_finite(z)) {
+        if (newton_refine(z, small, p_ratio)) {
             work.zero_re[i] = to_extended(z.re);
             work.zero_im[i] = to_extended(z.im);
         }

@@ -56,15 +56,15 @@ void TSpecWindow::Button1Click()
         return;
     }
     st.table.nfil = N;
-    const TParams& p = st.params;
+    const TParams& params = st.params;
     for (int i = 1; i <= max_filters; ++i) {
         TFilter& f = st.table.filters[i];
         const bool odd = i % 2 != 0;
         f.n = i;
-        f.px = p.pxmin ? (odd ? 1 : 0) : i;
-        f.py = p.pymin ? (odd ? 1 : 2) : i;
-        f.Amax = p.Amax0;
-        f.Amin = p.Amin0;
+        f.px = params.pxmin ? (odd ? 1 : 0) : i;
+        f.py = params.pymin ? (odd ? 1 : 2) : i;
+        f.Amax = params.Amax0;
+        f.Amin = params.Amin0;
     }
     NEfil = 1;
     show_fields();
@@ -156,13 +156,13 @@ void TSpecWindow::BterminarClick()
     if (!validate(std::max(N, last)))
         return;
     ui.log_line("Todas as especificações validadas");
-    const TParams& p = st.params;
+    const TParams& params = st.params;
     for (int i = first; i <= last; ++i) {
         TFilter& f = st.table.filters[i];
         compute_epsilon_alfa(f);
         ui.log_line("Filtro #" + fmt_int(i) + ": Ordem = " + fmt_int(f.n) + ", px = " + fmt_int(f.px) +
-                    ", py = " + fmt_int(f.py) + ", Epsilon = " + fmt_real(p.cm, p.dc, f.epsilon) +
-                    ", Alfa = " + fmt_real(p.cm, p.dc, f.alfa));
+                    ", py = " + fmt_int(f.py) + ", Epsilon = " + fmt_real(params.cm, params.dc, f.epsilon) +
+                    ", Alfa = " + fmt_real(params.cm, params.dc, f.alfa));
         f.X = initial_char_poly(f.n, f.px);
         init_extremes(f.n, f.px, f.fx);
         list_extremes(ui, p, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
@@ -229,10 +229,10 @@ void TSpecWindow::BlistarextremosClick()
     if (i < 1 || i > st.table.nfil)
         return;
     const TFilter& f = st.table.filters[i];
-    const TParams& p = st.params;
+    const TParams& params = st.params;
     ui.log_line("Filtro #" + fmt_int(i) + ", ordem " + fmt_int(f.n) + ":");
-    ui.log_line("Epsilon = " + fmt_real(p.cm, p.dc, f.epsilon));
-    ui.log_line("Alfa = " + fmt_real(p.cm, p.dc, f.alfa));
+    ui.log_line("Epsilon = " + fmt_real(params.cm, params.dc, f.epsilon));
+    ui.log_line("Alfa = " + fmt_real(params.cm, params.dc, f.alfa));
     list_extremes(ui, p, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
     list_extremes(ui, p, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
 }

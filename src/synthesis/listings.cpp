@@ -8,27 +8,27 @@
 
 namespace {
 
-std::string listed(const TParams& prm, extended x)
+std::string listed(const TParams& params, extended x)
 {
-    return fmt_real(prm.cm, prm.dc, x);
+    return fmt_real(params.cm, params.dc, x);
 }
 
 // Files carry the listing's form of a number without its 40-character cut:
 // the fixed form in cm and dc, or the exponent form when dc is negative.
-std::string filed(const TParams& prm, extended x)
+std::string filed(const TParams& params, extended x)
 {
-    const auto d = static_cast<signed char>(prm.dc & 0xFF);
-    const auto w = static_cast<signed char>(prm.cm & 0xFF);
+    const auto d = static_cast<signed char>(params.dc & 0xFF);
+    const auto w = static_cast<signed char>(params.cm & 0xFF);
     return d >= 0 ? text_fixed(x, w, d) : text_exp(x, w);
 }
 
 }  // namespace
 
-void list_save_poly(const TParams& prm, TUserInterface& ui, const TPoly& p)
+void list_save_poly(const TParams& params, TUserInterface& ui, const TPoly& p)
 {
     for (int i = 0; i <= p.degree; ++i)
-        ui.log_line("- a(" + fmt_int(i) + "): " + listed(prm, p.coef[i]));
-    ui.log_line("- Cte:   " + listed(prm, p.cte));
+        ui.log_line("- a(" + fmt_int(i) + "): " + listed(params, p.coef[i]));
+    ui.log_line("- Cte:   " + listed(params, p.cte));
     if (!ui.ask_yes_no("Salvar polinômio?"))
         return;
     const auto path = ui.choose_save_file(TSaveFilter::polynomials);
@@ -37,8 +37,8 @@ void list_save_poly(const TParams& prm, TUserInterface& ui, const TPoly& p)
     TTextFileWriter out(*path);
     out.write_line(fmt_int(p.degree));
     for (int i = 0; i <= p.degree; ++i)
-        out.write_line(filed(prm, p.coef[i]));
-    out.write_line(filed(prm, p.cte));
+        out.write_line(filed(params, p.coef[i]));
+    out.write_line(filed(params, p.cte));
     out.close();
     ui.log_line("Polinômio salvo em " + *path);
 }
@@ -46,19 +46,19 @@ void list_save_poly(const TParams& prm, TUserInterface& ui, const TPoly& p)
 void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArray& re,
                      const TOrderArray& im, extended cte)
 {
-    const TParams& prm = st.params;
+    const TParams& params = st.params;
     count = std::min(count, max_order);
     for (int t = 1; t <= count; ++t)
-        ui.log_line("- x(" + fmt_int(t) + "):" + listed(prm, re[t]) + " " + listed(prm, im[t]) +
+        ui.log_line("- x(" + fmt_int(t) + "):" + listed(params, re[t]) + " " + listed(params, im[t]) +
                     "j");
     for (int t = 1; t <= count; ++t) {
-        if (im[t] > prm.tolm && std::fabs(re[t]) > prm.tolm) {
+        if (im[t] > params.tolm && std::fabs(re[t]) > params.tolm) {
             const extended w = std::sqrt(re[t] * re[t] + im[t] * im[t]);
             const extended Q = -w / (2 * re[t]);
-            ui.log_line("w,Q(" + fmt_int(t) + "):" + listed(prm, w) + " " + listed(prm, Q));
+            ui.log_line("w,Q(" + fmt_int(t) + "):" + listed(params, w) + " " + listed(params, Q));
         }
     }
-    ui.log_line("- Cte:  " + listed(prm, cte));
+    ui.log_line("- Cte:  " + listed(params, cte));
     if (!ui.ask_yes_no("Salvar raízes?"))
         return;
     const auto path = ui.choose_save_file(TSaveFilter::roots);
@@ -67,16 +67,16 @@ void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArra
     TTextFileWriter out(*path);
     out.write_line(fmt_int(std::max(count, 0)));
     for (int t = 1; t <= count; ++t)
-        out.write_line(filed(prm, re[t]) + " " + filed(prm, im[t]));
-    out.write_line(filed(prm, cte));
+        out.write_line(filed(params, re[t]) + " " + filed(params, im[t]));
+    out.write_line(filed(params, cte));
     out.close();
     ui.log_line("Raízes salvas em " + *path);
 }
 
 void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
 {
-    const TParams& prm = st.params;
-    if (!prm.salvarladder)
+    const TParams& params = st.params;
+    if (!params.salvarladder)
         return;
     TLadderDenormalisation& dn = st.ladder;
     ui.log_line("Rede ladder LC d. t.:");
@@ -94,13 +94,13 @@ void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
     const extended W = dn.ladder_w_scale;
     const int n = std::min(filter.n, max_order);
 
-    ui.log_line("Rg: " + listed(prm, filter.Rg * Z));
-    ui.log_line("Rl: " + listed(prm, filter.Rl * Z));
+    ui.log_line("Rg: " + listed(params, filter.Rg * Z));
+    ui.log_line("Rl: " + listed(params, filter.Rl * Z));
     for (int k = 1; k <= n; ++k) {
         if (filter.lad_c[k] != 0)
-            ui.log_line("C" + fmt_int(k) + ": " + listed(prm, filter.lad_c[k] / Z / W));
+            ui.log_line("C" + fmt_int(k) + ": " + listed(params, filter.lad_c[k] / Z / W));
         if (filter.lad_l[k] != 0)
-            ui.log_line("L" + fmt_int(k) + ": " + listed(prm, filter.lad_l[k] * Z / W));
+            ui.log_line("L" + fmt_int(k) + ": " + listed(params, filter.lad_l[k] * Z / W));
     }
     if (!ui.ask_yes_no("Salvar rede ladder?"))
         return;
@@ -108,58 +108,28 @@ void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
     if (!path)
         return;
     TTextFileWriter out(*path);
-    out.write_line("RG " + filed(prm, filter.Rg * Z));
-    out.write_line("RL " + filed(prm, filter.Rl * Z));
+    out.write_line("RG " + filed(params, filter.Rg * Z));
+    out.write_line("RL " + filed(params, filter.Rl * Z));
     for (int k = 1; k <= n; ++k) {
         if (filter.lad_c[k] != 0)
-            out.write_line("C" + fmt_int(k) + " " + filed(prm, filter.lad_c[k] / Z / W));
+            out.write_line("C" + fmt_int(k) + " " + filed(params, filter.lad_c[k] / Z / W));
         if (filter.lad_l[k] != 0)
-            out.write_line("L" + fmt_int(k) + " " + filed(prm, filter.lad_l[k] * Z / W));
+            out.write_line("L" + fmt_int(k) + " " + filed(params, filter.lad_l[k] * Z / W));
     }
     out.close();
     ui.log_line("Rede ladder salva em " + *path);
 }
 
-std::string lattice_arm_label(const TParams& params, bool second)
-{
-    if (params.expandirz)
-        return second ? "Zb" : "Za";
-    return second ? "Ya" : "Yb";
-}
-
-std::vector<TLatticeItem> lattice_items(const TLatticeElement& e, extended tolm)
-{
-    std::vector<TLatticeItem> items;
-    const char kind = e.name.empty() ? ' ' : e.name[0];
-    const std::string rest = e.name.empty() ? "" : e.name.substr(1);
-    if (std::fabs(e.value.re) > tolm) {
-        if (kind == 'G')
-            items.push_back({"R" + rest, 1 / e.value.re});
-        else if (kind == 'R')
-            items.push_back({"R" + rest, e.value.re});
-        else
-            items.push_back({e.name, e.value.re});
-    }
-    if (std::fabs(e.value.im) > tolm) {
-        if (kind == 'G')
-            items.push_back({"X" + rest, -1 / e.value.im});
-        else if (kind == 'R')
-            items.push_back({"X" + rest, e.value.im});
-        else
-            items.push_back({e.name + "J", e.value.im});
-    }
-    return items;
-}
 
 void list_save_lattice_net(TState& st, TUserInterface& ui, const TLatticeNet& block)
 {
-    const TParams& prm = st.params;
+    const TParams& params = st.params;
     std::vector<TLatticeItem> items;
     for (int i = 1; i <= block.count && i <= lattice_capacity; ++i)
-        for (auto& item : lattice_items(block.elements[i], prm.tolm))
+        for (auto& item : lattice_items(block.elements[i], params.tolm))
             items.push_back(std::move(item));
     for (const auto& item : items)
-        ui.log_line(item.name + ": " + listed(prm, item.value));
+        ui.log_line(item.name + ": " + listed(params, item.value));
     if (!ui.ask_yes_no("Salvar rede?"))
         return;
     const auto path = ui.choose_save_file(TSaveFilter::networks);
@@ -167,25 +137,25 @@ void list_save_lattice_net(TState& st, TUserInterface& ui, const TLatticeNet& bl
         return;
     TTextFileWriter out(*path);
     for (const auto& item : items)
-        out.write_line(item.name + " " + filed(prm, item.value));
+        out.write_line(item.name + " " + filed(params, item.value));
     out.close();
     ui.log_line("Rede salva em " + *path);
 }
 
 void list_lattice(TState& st, TUserInterface& ui, const TFilter& filter)
 {
-    const TParams& prm = st.params;
-    if (prm.salvarlattice) {
-        ui.log_line("Realização de " + lattice_arm_label(prm, false) + " da lattice:");
+    const TParams& params = st.params;
+    if (params.salvarlattice) {
+        ui.log_line("Realização de " + lattice_arm_label(params, false) + " da lattice:");
         list_save_lattice_net(st, ui, filter.lat_a);
-        ui.log_line("Realização de " + lattice_arm_label(prm, true) + " da lattice:");
+        ui.log_line("Realização de " + lattice_arm_label(params, true) + " da lattice:");
         list_save_lattice_net(st, ui, filter.lat_b);
     }
-    if (prm.salvarcom) {
+    if (params.salvarcom) {
         ui.log_line("Realização em lattice desbalanceada com acoplamentos:");
         list_save_lattice_net(st, ui, filter.lat_com);
     }
-    if (prm.salvarsem) {
+    if (params.salvarsem) {
         ui.log_line("Realização em lattice desbalanceada sem acoplamentos:");
         list_save_lattice_net(st, ui, filter.lat_sem);
     }

@@ -7,6 +7,7 @@
 
 #include "engine/poly.h"
 #include "model/filter.h"
+#include "model/lattice_text.h"
 #include "model/params.h"
 #include "model/state.h"
 #include "model/user_interface.h"
@@ -25,15 +26,4 @@ void list_lattice(TState& st, TUserInterface& ui, const TFilter& filter);
 // One lattice block by display names, then "Salvar rede?".
 void list_save_lattice_net(TState& st, TUserInterface& ui, const TLatticeNet& block);
 
-// "Za"/"Zb" on impedances, "Yb"/"Ya" on admittances (expandirz off).
-std::string lattice_arm_label(const TParams& params, bool second);
 
-// The items a lattice element is listed and saved as: a real one when
-// |Re| > tolm, an imaginary one when |Im| > tolm, under display names (an "R"
-// element's parts as R and X, a "G" element's as the resistance and reactance
-// 1/Re and −1/Im, any other's as the name and the name followed by "J").
-struct TLatticeItem {
-    std::string name;
-    extended value = 0;
-};
-std::vector<TLatticeItem> lattice_items(const TLatticeElement& e, extended tolm);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "model/lattice_text.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/spec_file.h"
-#include "synthesis/listings.h"
 
 namespace {
 
@@ -431,7 +431,7 @@ void write_lattice_tables(TTableWriter& w)
 
 void write_result_sections(TTableWriter& w)
 {
-    const TParams& p = w.params;
+    const TParams& params = w.params;
     const int count = last_index(w);
     const auto& filters = w.table.filters;
 
@@ -440,12 +440,12 @@ void write_result_sections(TTableWriter& w)
         for (int i = 1; i <= count; ++i)
             write_poly_row(w, i, filters[i].n, filters[i].*poly, with_cte);
     };
-    if (p.salvarf) {
-        write_poly_section(w, "Polinomios F(s)", p.salvarcte);
-        write_poly_rows(&TFilter::F, p.salvarcte);
+    if (params.salvarf) {
+        write_poly_section(w, "Polinomios F(s)", params.salvarcte);
+        write_poly_rows(&TFilter::F, params.salvarcte);
     }
-    write_poly_section(w, "Polinômios E(s)", p.salvarcte);
-    write_poly_rows(&TFilter::E, p.salvarcte);
+    write_poly_section(w, "Polinômios E(s)", params.salvarcte);
+    write_poly_rows(&TFilter::E, params.salvarcte);
     write_roots_section(w, "Polos");
     for (int i = 1; i <= count; ++i)
         write_roots_row(w, i, filters[i].n, filters[i].E.degree, filters[i].pole_re, filters[i].pole_im);
@@ -454,7 +454,7 @@ void write_result_sections(TTableWriter& w)
     write_poly_section(w, "Polinômios P(s)", true);
     write_poly_rows(&TFilter::P, true);
     if (w.table_columns > 0) {
-        if (p.imzeros) {
+        if (params.imzeros) {
             write_zero_freq_section(w, "Zeros");
             for (int i = 1; i <= count; ++i)
                 write_zero_freq_row(w, i, filters[i].n, filters[i].P.degree, filters[i].zero_im);

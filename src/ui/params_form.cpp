@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <span>
 
 #include "model/state.h"
 #include "specs/config.h"
@@ -88,31 +89,63 @@ TParamsForm::TParamsForm(TParamsWindow& logic, TState& st, TUserInterface& ui, T
 {
     setObjectName("Parametros");
     setWindowTitle("Parâmetros");
-    std::vector<QWidget*> tab_order;
+    // Built in the order of the tab key.
+    QVBoxLayout* options = options_column();
+    QVBoxLayout* right = terminations_and_initialisation_column();
+    QFormLayout* numbers_left = numbers_column(true);
+    QFormLayout* numbers_right = numbers_column(false);
+    QHBoxLayout* bottom = apply_row();
 
-    const auto add_check_box = [&](QLayout* layout, const char* name, const char* caption,
-                                   bool TParams::*member) {
-        auto* box = new QCheckBox(caption, this);
-        box->setObjectName(name);
-        layout->addWidget(box);
-        check_boxes_.emplace_back(box, member);
-        tab_order.push_back(box);
-        return box;
-    };
-    const auto make_field = [&](const char* name, tipo_campo kind) {
-        auto* field = new TNEdit(kind, 0, this);
-        field->setObjectName(name);
-        field->setMaximumWidth(110);
-        tab_order.push_back(field);
-        return field;
-    };
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setVerticalSpacing(4);
+    grid->addLayout(options, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addLayout(numbers_left, 1, 0);
+    grid->addLayout(numbers_right, 1, 1);
+    grid->setRowStretch(2, 1);
+    grid->addLayout(bottom, 3, 0, 1, 2);
+    for (std::size_t i = 1; i < tab_order_.size(); ++i)
+        setTabOrder(tab_order_[i - 1], tab_order_[i]);
 
+    connect(Button1, &QPushButton::clicked, this, &TParamsForm::Button1Click);
+    logic_to_widgets();
+    fit_font(QSize(638, 466));
+    resize(638, 466);
+}
+
+QCheckBox* TParamsForm::add_check_box(QLayout* layout, const char* name, const char* caption,
+                                      bool TParams::*member)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    layout->addWidget(box);
+    check_boxes_.emplace_back(box, member);
+    tab_order_.push_back(box);
+    return box;
+}
+
+TNEdit* TParamsForm::make_number_field(const char* name, tipo_campo kind)
+{
+    auto* field = new TNEdit(kind, 0, this);
+    field->setObjectName(name);
+    field->setMaximumWidth(110);
+    tab_order_.push_back(field);
+    return field;
+}
+
+QVBoxLayout* TParamsForm::options_column()
+{
     auto* options = new QVBoxLayout;
     options->setSpacing(1);
     for (const auto& spec : option_boxes)
         add_check_box(options, spec.name, spec.caption, spec.member);
     options->addStretch();
+    return options;
+}
 
+QVBoxLayout* TParamsForm::terminations_and_initialisation_column()
+{
     RGterm = new QGroupBox("Terminações para rede \"ladder\"", this);
     RGterm->setObjectName("RGterm");
     RGterm_items = new QButtonGroup(RGterm);
@@ -124,14 +157,14 @@ TParamsForm::TParamsForm(TParamsWindow& logic, TState& st, TUserInterface& ui, T
         RGterm_items->addButton(radio, item++);
         term_layout->addWidget(radio);
     }
-    tab_order.push_back(RGterm_items->button(0));
+    tab_order_.push_back(RGterm_items->button(0));
 
     auto* init_layout = new QVBoxLayout;
     init_layout->setSpacing(2);
     init_layout->addWidget(new QLabel("Inicialização da tabela:", this));
     auto* init_form = compact_form();
-    auto* NEAmax0 = make_field("NEAmax0", tipo_campo::real_field);
-    auto* NEAmin0 = make_field("NEAmin0", tipo_campo::real_field);
+    auto* NEAmax0 = make_number_field("NEAmax0", tipo_campo::real_field);
+    auto* NEAmin0 = make_number_field("NEAmin0", tipo_campo::real_field);
     init_form->addRow("Amax", NEAmax0);
     init_form->addRow("Amin", NEAmin0);
     real_fields_.emplace_back(NEAmax0, &TParams::Amax0);
@@ -146,52 +179,41 @@ TParamsForm::TParamsForm(TParamsWindow& logic, TState& st, TUserInterface& ui, T
     right->addSpacing(6);
     right->addLayout(init_layout);
     right->addStretch();
+    return right;
+}
 
-    auto* numbers_left = compact_form();
-    for (const auto& spec : number_ints) {
-        auto* field = make_field(spec.name, tipo_campo::int_field);
-        numbers_left->addRow(spec.label, field);
-        int_fields_.emplace_back(field, spec.member);
+// The left column holds the integers and the first reals, the right one the rest.
+QFormLayout* TParamsForm::numbers_column(bool left)
+{
+    auto* column = compact_form();
+    if (left) {
+        for (const auto& spec : number_ints) {
+            auto* field = make_number_field(spec.name, tipo_campo::int_field);
+            column->addRow(spec.label, field);
+            int_fields_.emplace_back(field, spec.member);
+        }
     }
-    for (const auto& spec : left_reals) {
-        auto* field = make_field(spec.name, tipo_campo::real_field);
-        numbers_left->addRow(spec.label, field);
+    const std::span<const RealFieldSpec> reals = left ? std::span<const RealFieldSpec>(left_reals) : right_reals;
+    for (const auto& spec : reals) {
+        auto* field = make_number_field(spec.name, tipo_campo::real_field);
+        column->addRow(spec.label, field);
         real_fields_.emplace_back(field, spec.member);
     }
-    auto* numbers_right = compact_form();
-    for (const auto& spec : right_reals) {
-        auto* field = make_field(spec.name, tipo_campo::real_field);
-        numbers_right->addRow(spec.label, field);
-        real_fields_.emplace_back(field, spec.member);
-    }
+    return column;
+}
 
+QHBoxLayout* TParamsForm::apply_row()
+{
     Button1 = new QPushButton("&Aplicar", this);
     Button1->setObjectName("Button1");
     Button1->setAutoDefault(false);
-    tab_order.push_back(Button1);
+    tab_order_.push_back(Button1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Button1);
     bottom->addSpacing(20);
     CBsalvarcfg = add_check_box(bottom, "CBsalvarcfg", "Salvar configuração ao terminar", &TParams::salvarcfg);
     bottom->addStretch();
-
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setVerticalSpacing(4);
-    grid->addLayout(options, 0, 0);
-    grid->addLayout(right, 0, 1);
-    grid->addLayout(numbers_left, 1, 0);
-    grid->addLayout(numbers_right, 1, 1);
-    grid->setRowStretch(2, 1);
-    grid->addLayout(bottom, 3, 0, 1, 2);
-
-    for (std::size_t i = 1; i < tab_order.size(); ++i)
-        setTabOrder(tab_order[i - 1], tab_order[i]);
-
-    connect(Button1, &QPushButton::clicked, this, &TParamsForm::Button1Click);
-    logic_to_widgets();
-    fit_font(QSize(638, 466));
-    resize(638, 466);
+    return bottom;
 }
 
 void TParamsForm::fit_font(QSize size)

@@ -8,10 +8,15 @@
 
 #include "numeric/extended.h"
 #include "model/params.h"
+#include "ui/nedit.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
+class QLayout;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class TCommandRunner;
@@ -38,9 +43,16 @@ public:
     QCheckBox* CBsalvarcfg;
 
 private:
+    QVBoxLayout* options_column();
+    QVBoxLayout* terminations_and_initialisation_column();
+    QFormLayout* numbers_column(bool left);
+    QHBoxLayout* apply_row();
+    QCheckBox* add_check_box(QLayout* layout, const char* name, const char* caption, bool TParams::*member);
+    TNEdit* make_number_field(const char* name, tipo_campo kind);
     void Button1Click();
     void fit_font(QSize size);
 
+    std::vector<QWidget*> tab_order_;  // as the widgets are built
     std::vector<std::pair<QCheckBox*, bool TParams::*>> check_boxes_;
     std::vector<std::pair<TNEdit*, std::int32_t TParams::*>> int_fields_;
     std::vector<std::pair<TNEdit*, extended TParams::*>> real_fields_;

@@ -45,7 +45,21 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
 {
     setObjectName("Especificacoes");
     setWindowTitle("Especificações");
+    create_widgets();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(count_row());
+    layout->addWidget(filter_group());
+    layout->addLayout(verification_row());
+    layout->addWidget(extreme_group());
+    layout->addStretch();
+    set_tab_order();
+    bind_fields_and_buttons();
+    logic_to_widgets();
+    resize(sizeHint());
+}
 
+void TSpecForm::create_widgets()
+{
     using enum tipo_campo;
     NEnfil = make_field(this, "NEnfil", int_field, 0);
     Button1 = make_button(this, "Button1", "&Inicializar tabela");
@@ -72,16 +86,23 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
     Button2 = make_button(this, "Button2", "&Mais um");
     CBatual = new QCheckBox("&Só o filtro atual", this);
     CBatual->setObjectName("CBatual");
+}
 
-    // The count, "Inicializar tabela" and "Mais um" at the top.
+// The count, "Inicializar tabela" and "Mais um" at the top.
+QHBoxLayout* TSpecForm::count_row()
+{
     auto* top = new QHBoxLayout;
     top->addWidget(make_label(this, "Número de filtros na tabela", NEnfil));
     top->addWidget(NEnfil);
     top->addWidget(Button1);
     top->addWidget(Button2);
     top->addStretch();
+    return top;
+}
 
-    // The current filter.
+// The current filter.
+QGroupBox* TSpecForm::filter_group()
+{
     auto* filter_box = new QGroupBox(this);
     filter_box->setObjectName("GroupBox1");
     auto* filter_grid = new QGridLayout;
@@ -107,14 +128,21 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
     auto* filter_layout = new QVBoxLayout(filter_box);
     filter_layout->addLayout(filter_grid);
     filter_layout->addLayout(filter_buttons);
+    return filter_box;
+}
 
-    // The verification.
+QHBoxLayout* TSpecForm::verification_row()
+{
     auto* verify = new QHBoxLayout;
     verify->addWidget(Bterminar);
     verify->addWidget(CBatual);
     verify->addStretch();
+    return verify;
+}
 
-    // Altering one extreme.
+// Altering one extreme.
+QGroupBox* TSpecForm::extreme_group()
+{
     auto* extreme_box = new QGroupBox(this);
     extreme_box->setObjectName("GroupBox2");
     auto* extreme_grid = new QGridLayout(extreme_box);
@@ -130,14 +158,11 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
     extreme_grid->addWidget(NEat, 2, 3);
     extreme_grid->addWidget(Batenuacao, 2, 4);
     extreme_grid->addWidget(Blistarextremos, 3, 4);
+    return extreme_box;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(filter_box);
-    layout->addLayout(verify);
-    layout->addWidget(extreme_box);
-    layout->addStretch();
-
+void TSpecForm::set_tab_order()
+{
     const std::array<QWidget*, 22> tab_order{
         NEnfil, Button1,  NEfil,    NEn,        NEAmin,    NEAmax,     NEpx,       NEpy,
         Banterior, Bproximo, Bterminar, Blistar, NEindice, NEf, NEat, Bextremo,
@@ -145,7 +170,10 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
     };
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
+}
 
+void TSpecForm::bind_fields_and_buttons()
+{
     int_fields_ = {{NEnfil, &TSpecWindow::NEnfil}, {NEfil, &TSpecWindow::NEfil},     {NEn, &TSpecWindow::NEn},
                    {NEpx, &TSpecWindow::NEpx},       {NEpy, &TSpecWindow::NEpy},       {NEindice, &TSpecWindow::NEindice},
                    {NEifiltro, &TSpecWindow::NEifiltro}};
@@ -161,9 +189,6 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
     bind(Bextremo, &TSpecWindow::BextremoClick);
     bind(Batenuacao, &TSpecWindow::BatenuacaoClick);
     bind(Blistarextremos, &TSpecWindow::BlistarextremosClick);
-
-    logic_to_widgets();
-    resize(sizeHint());
 }
 
 void TSpecForm::bind(QPushButton* button, void (TSpecWindow::*handler)())

@@ -10,6 +10,8 @@
 #include "numeric/extended.h"
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 class TCommandRunner;
 class TNEdit;
@@ -35,6 +37,13 @@ public:
     QCheckBox *CBpassante, *CBatual;
 
 private:
+    void create_widgets();
+    QHBoxLayout* count_row();
+    QGroupBox* filter_group();
+    QHBoxLayout* verification_row();
+    QGroupBox* extreme_group();
+    void set_tab_order();
+    void bind_fields_and_buttons();
     void bind(QPushButton* button, void (TSpecWindow::*handler)());
     void run(void (TSpecWindow::*handler)());
     void apply_enabling();

@@ -125,8 +125,27 @@ TEST_F(OptimiseTest, SecondComputationConvergesInOneCycle)
         TFilter& f = set_filter(st, 1, c.n, c.px, c.py);
         optimise(f);
         ASSERT_FALSE(engine.interrupted);
-        std::cerr << "case " << c.n << " " << c.px << " " << c.py << "\n";
         EXPECT_TRUE(one_more_cycle_converges(f)) << "n=" << c.n;
+    }
+}
+
+// The exchange on the zeros converges quadratically near the optimum: a few
+// cycles at every order, where the exchange of the coefficients took 12 cycles
+// at Cauer 3 and 78 at Cauer 12.
+TEST_F(OptimiseTest, ExchangeConvergesInFewCyclesAtEveryOrder)
+{
+    struct Case {
+        const char* family;
+        int px, py;
+    };
+    for (int n = 3; n <= 12; ++n) {
+        const int pmin = n % 2, ymin = n % 2 ? 1 : 2;
+        for (Case c : {Case{"Cauer", pmin, ymin}, Case{"Chebyshev", pmin, n}, Case{"between", n - 2, ymin}}) {
+            TFilter& f = set_filter(st, 1, n, c.px, c.py);
+            optimise(f);
+            ASSERT_FALSE(engine.interrupted);
+            EXPECT_LE(engine.exchange_cycles, 12) << c.family << " " << n;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/batch_exports.h"
 #include "app/batch_ui.h"
 #include "engine/pipeline.h"
 #include "model/numeric_field.h"
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr const char* usage_line =
-    "Uso: ondrel-batch [--config ARQUIVO] [--list N]... ESPECIFICAÇÕES TABELA\n";
+    "Uso: ondrel-batch [--config ARQUIVO] [--list N]... [--spice PASTA] [--touchstone PASTA]\n"
+    "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n";
 
 constexpr const char* help_text =
     "\n"
@@ -29,7 +31,10 @@ constexpr const char* help_text =
     "  --config ARQUIVO  lê os parâmetros de ARQUIVO em vez de \"zedaruz.cfg\" da pasta\n"
     "                    de trabalho\n"
     "  --list N          lista os itens do filtro N como \"Listar/salvar itens calculados\";\n"
-    "                    pode ser repetida\n"
+    "                    pode ser repetida\n";
+
+// After the options of the exports.
+constexpr const char* help_text_end =
     "  --help            mostra esta ajuda\n"
     "\n"
     "As mensagens vão para a saída padrão, uma por linha, em UTF-8. As perguntas são\n"
@@ -47,6 +52,7 @@ struct TBatchArgs {
     std::vector<std::int32_t> lists;
     std::vector<std::string> files;
     bool help = false;
+    TBatchExports exports;
 };
 
 struct TUsageError {
@@ -80,11 +86,21 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
                 parsed.lists.push_back(n);
             }
         } else {
-            throw TUsageError{"opção desconhecida: " + a};
+            try {
+                if (!take_export_option(args, i, parsed.exports))
+                    throw TUsageError{"opção desconhecida: " + a};
+            } catch (const TBatchUsageError& e) {
+                throw TUsageError{e.what()};
+            }
         }
     }
     if (!parsed.help && parsed.files.size() != 2)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
+    try {
+        check_export_options(parsed.exports);
+    } catch (const TBatchUsageError& e) {
+        throw TUsageError{e.what()};
+    }
     return parsed;
 }
 
@@ -130,7 +146,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text;
+        out << usage_line << help_text << export_options_help << help_text_end;
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];
@@ -161,7 +177,11 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             ui.answer_filter_number(n);
             Listarsalvar1Click(*st, ui);
         }
-        return st->table.computed ? batch_computed : batch_interrupted;
+        if (!st->table.computed)
+            return batch_interrupted;
+        // A network that could not be exported counts as one not realised.
+        const int refused = write_exports(*st, ui, parsed.exports);
+        return refused > 0 ? batch_unrealised : batch_computed;
     } catch (const TEndProgram&) {
         return batch_interrupted;
     } catch (const std::exception& e) {

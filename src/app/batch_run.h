@@ -15,6 +15,7 @@ enum TBatchStatus : int {
     batch_computed = 0,     // the table was computed and written
     batch_interrupted = 1,  // the computation was interrupted; the file has its header
     batch_failed = 2,       // a usage error, or a file that cannot be read or written
+    batch_unrealised = 4,   // some network asked for could not be realised
 };
 
 // args are the command-line arguments after the program's name. Log lines go to

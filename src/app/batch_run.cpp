@@ -12,6 +12,7 @@
 #include "model/numeric_field.h"
 #include "model/state.h"
 #include "model/text_file.h"
+#include "model/text_forms.h"
 #include "specs/config.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
@@ -42,10 +43,18 @@ constexpr const char* help_text_end =
     "todas as outras \"Não\" (nada é salvo por diálogo e \"Prosseguir?\" encerra aquela\n"
     "realização em ladder); os pedidos de números ficam com o valor proposto.\n"
     "\n"
-    "Saída: 0 tabela calculada e escrita; 1 cálculo interrompido (TABELA é escrita\n"
-    "com as especificações e \"Tabela não calculada. Apenas cabeçalho escrito\");\n"
-    "2 erro de uso, ou arquivo que não pode ser lido ou escrito (mensagem na saída\n"
-    "de erro).\n";
+    "Saída:\n"
+    "  0  tabela calculada e escrita, todas as redes pedidas realizadas e conferidas;\n"
+    "  1  cálculo interrompido: TABELA é escrita com as especificações e \"Tabela não\n"
+    "     calculada. Apenas cabeçalho escrito\";\n"
+    "  2  erro de uso, número de --list fora da tabela, ou arquivo que não pode ser\n"
+    "     lido ou escrito (mensagem na saída de erro; TABELA fica como estava);\n"
+    "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\"):\n"
+    "     seus valores foram deixados de fora; também quando há ainda redes da saída 4;\n"
+    "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada, ou alguma\n"
+    "     exportação foi recusada (o motivo na linha \"* Filtro N: ...\").\n"
+    "A linha \"* Resumo: ...\", antes de \"Cálculo completo\", nomeia os filtros das\n"
+    "saídas 3 e 4.\n";
 
 struct TBatchArgs {
     std::optional<std::string> config;
@@ -119,7 +128,28 @@ void check_readable(const std::string& path)
         throw TIoError(path + ": " + std::strerror(reason));
 }
 
+// A filter number that --list would ask for in vain: an error before anything
+// is computed.
+void check_list_numbers(const std::vector<std::int32_t>& lists, int nfil)
+{
+    for (const std::int32_t n : lists)
+        if (n < 1 || n > nfil)
+            throw TUsageError{"--list " + fmt_int(n) + ": Número inexistente (a tabela tem " + fmt_int(nfil) +
+                              (nfil == 1 ? " filtro)" : " filtros)")};
+}
+
 }  // namespace
+
+TBatchStatus computed_table_status(const TFilterTable& table)
+{
+    bool inexact = false;
+    bool unrealised = false;
+    for (int i = 1; i <= table.nfil && i <= max_filters; ++i) {
+        inexact = inexact || table.filters[i].outcome.inexact();
+        unrealised = unrealised || table.filters[i].outcome.unrealised();
+    }
+    return inexact ? batch_inexact : unrealised ? batch_unrealised : batch_computed;
+}
 
 bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
                       const std::function<void(TState&, TUserInterface&)>& compute)
@@ -171,6 +201,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             err << "ondrel-batch: " << spec_path << ": Número inválido de filtros\n";
             return batch_failed;
         }
+        check_list_numbers(parsed.lists, st->table.nfil);
         if (!compute_and_save(*st, ui, table_path, Calcular1Click))
             return batch_interrupted;
         for (const std::int32_t n : parsed.lists) {
@@ -181,9 +212,13 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return batch_interrupted;
         // A network that could not be exported counts as one not realised.
         const int refused = write_exports(*st, ui, parsed.exports);
-        return refused > 0 ? batch_unrealised : batch_computed;
+        const TBatchStatus status = computed_table_status(st->table);
+        return status == batch_computed && refused > 0 ? batch_unrealised : status;
     } catch (const TEndProgram&) {
         return batch_interrupted;
+    } catch (const TUsageError& e) {
+        err << "ondrel-batch: " << e.message << '\n';
+        return batch_failed;
     } catch (const std::exception& e) {
         err << "ondrel-batch: " << e.what() << '\n';
         return batch_failed;

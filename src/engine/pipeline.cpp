@@ -10,6 +10,7 @@
 #include "specs/extremes.h"
 #include "synthesis/ladder.h"
 #include "synthesis/lattice.h"
+#include "synthesis/outcome.h"
 
 namespace {
 
@@ -37,24 +38,15 @@ bool attenuations_valid(TUserInterface& ui, const TFilter& filter)
 void synthesise(TState& st, TUserInterface& ui, TFilter& filter)
 {
     const TParams& par = st.params;
+    filter.outcome = TFilterOutcome{};
     if (par.salvarladder) {
         ladder_synthesis(st, ui, filter);
-        if (st.interrupted) {
-            for (int k = 1; k <= filter.n; ++k) {
-                filter.lad_c[k] = 0;
-                filter.lad_l[k] = 0;
-            }
-        }
+        settle_ladder(filter, st.interrupted);
         st.interrupted = false;
     }
     if (par.salvarlattice || par.salvarcom || par.salvarsem) {
         lattice_synthesis(st, ui, filter);
-        if (st.interrupted) {
-            filter.lat_a.count = 0;
-            filter.lat_b.count = 0;
-            filter.lat_com.count = 0;
-            filter.lat_sem.count = 0;
-        }
+        settle_lattices(filter, st.interrupted);
         st.interrupted = false;
     }
 }
@@ -123,6 +115,7 @@ void Calcular1Click(TState& st, TUserInterface& ui)
         }
     }
     table.computed = !st.interrupted;
+    log_outcome_summary(ui, table, 1, table.nfil);
     if (table.computed) {
         st.menu.enable_results();
         ui.log_line("Cálculo completo");
@@ -148,4 +141,5 @@ void Recalcular1Click(TState& st, TUserInterface& ui)
         ~TChooseZeroOrder() { flag = false; }
     } choosing(st.choose_zero_order);
     compute_filter(st, ui, k, st.table.filters[k]);
+    log_outcome_summary(ui, st.table, k, k);
 }

@@ -39,6 +39,8 @@ void check_ladder_sections(const TFilter& f, const std::vector<TLadderSection>& 
     bool any = false;
     for (std::size_t k = 1; k < sections.size(); ++k)
         any = any || sections[k].L != 0 || sections[k].C != 0;
+    if (!any && f.outcome.ladder_inexact)
+        refuse("a rede ladder deste filtro falhou na própria conferência (\"imprecisa\") e foi deixada de fora");
     if (!any)
         refuse("a rede ladder deste filtro não foi realizada");
     for (int k = 1; k < static_cast<int>(sections.size()); ++k) {
@@ -383,6 +385,8 @@ TCircuit lattice_circuit(const TFilter& filter, const TParams& params)
     if (!params.salvarsem)
         refuse("lattice desbalanceada sem acoplamentos não calculada: \"Realizar em \"lattice\" "
                "desbalanceada s/acoplamentos\" está desligado");
+    if (filter.lat_sem.count <= 0 && filter.outcome.lattice_inexact)
+        refuse("a lattice deste filtro falhou na própria conferência (\"imprecisa\") e foi deixada de fora");
     if (filter.lat_sem.count <= 0)
         refuse("a lattice desbalanceada sem acoplamentos deste filtro não foi realizada");
     const std::vector<TLatticePart> items = lattice_parts(filter.lat_sem, params.tolm);

@@ -31,6 +31,19 @@ struct TLatticeNet {
     std::array<TLatticeElement, lattice_capacity + 1> elements{};
 };
 
+// What the last synthesis of a filter could not deliver. A network marked here
+// is left out of the filter (ladder sections zeroed, lattice counts 0), as a
+// failed synthesis leaves it; notes that are information only mark nothing.
+struct TFilterOutcome {
+    bool ladder_inexact = false;  // realised, but failed its self-check
+    bool lattice_inexact = false;
+    bool ladder_unrealised = false;  // requested, but could not be realised
+    bool lattice_unrealised = false;
+
+    bool inexact() const { return ladder_inexact || lattice_inexact; }
+    bool unrealised() const { return ladder_unrealised || lattice_unrealised; }
+};
+
 using TExtremes = std::array<extended, max_extremes + 1>;
 using TOrderArray = std::array<extended, max_order + 1>;
 
@@ -50,6 +63,7 @@ struct TFilter {
     TOrderArray zero_re{}, zero_im{};
     TOrderArray lad_c{}, lad_l{};
     TLatticeNet lat_a, lat_b, lat_com, lat_sem;
+    TFilterOutcome outcome;
 };
 
 struct TFilterTable {

@@ -10,27 +10,28 @@
 #include "model/filter.h"
 #include "model/params.h"
 
-// Main-menu entries whose enabling follows the table's state; once enabled they
-// stay enabled. The other entries are always enabled.
+// What the main menu's enabling follows: milestones of the run. Once reached, a
+// milestone stays for the run, so no command disables a menu entry again.
 struct TMenuState {
-    bool Salvar1 = false;        // "Salvar especificações"
-    bool Calcular1 = false;      // "Calcular tabela de filtros"
-    bool Recalcular1 = false;    // "Recalcular um item da tabela, ..."
-    bool Listarsalvar1 = false;  // "Listar/salvar itens calculados"
-    bool Salvar2 = false;        // "Salvar toda a tabela"
-    bool Grafico1 = false;
-    bool Grafico2 = false;
-    bool Grafico3 = false;
-    bool Grafico4 = false;
-    bool Grafico5 = false;
+    bool specification_ready = false;  // verified, or read from a file: it can be saved and computed
+    bool results_ready = false;        // a table computation ended without interruption
 
-    void enable_computable() { Salvar1 = Calcular1 = true; }
-    void enable_results()
-    {
-        Recalcular1 = Listarsalvar1 = Salvar2 = true;
-        Grafico1 = Grafico2 = Grafico3 = Grafico4 = Grafico5 = true;
-    }
+    void enable_computable() { specification_ready = true; }
+    void enable_results() { results_ready = true; }
 };
+
+// When a main-menu entry is enabled.
+enum class TMenuRule { always, specification_ready, results_ready };
+
+inline bool menu_rule_holds(TMenuRule rule, const TMenuState& menu)
+{
+    switch (rule) {
+    case TMenuRule::specification_ready: return menu.specification_ready;
+    case TMenuRule::results_ready: return menu.results_ready;
+    case TMenuRule::always: break;
+    }
+    return true;
+}
 
 // Denormalisation of the ladder file, kept for the run.
 struct TLadderDenormalisation {

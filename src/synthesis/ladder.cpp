@@ -148,8 +148,10 @@ void TLadderSynthesis::run()
     }
 
     const extended err = ladder_response_error(f_, f_.Rg, f_.Rl, branches_);
-    if (err > realised_tolerance)
+    if (err > realised_tolerance) {
         ui_.log_line("* Rede ladder imprecisa: erro relativo " + fmt_compact(err));
+        f_.outcome.ladder_inexact = true;
+    }
     ui_.log_line("- Rede ladder LC d. t. calculada");
 }
 

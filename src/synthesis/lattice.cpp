@@ -90,6 +90,7 @@ void TLatticeSynthesis::run()
 {
     if (n_ < 2) {
         ui_.log_line("* Não implementada lattice de ordem 1");
+        f_.outcome.lattice_unrealised = true;
         f_.lat_a.count = f_.lat_b.count = f_.lat_com.count = f_.lat_sem.count = 0;
         return;
     }
@@ -159,8 +160,10 @@ void TLatticeSynthesis::run()
     unbalanced(f_.lat_sem, false);
     if (!st_.interrupted) {
         const extended err = lattice_response_error(f_, prm_.expandirz);
-        if (err > realised_tolerance)
+        if (err > realised_tolerance) {
             ui_.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(err));
+            f_.outcome.lattice_inexact = true;
+        }
     }
     ui_.log_line("- Rede lattice e derivadas calculadas");
 }
@@ -170,7 +173,7 @@ void TLatticeSynthesis::run()
 void TLatticeSynthesis::expand(TComplexPoly N, TComplexPoly D, TLatticeNet& block)
 {
     if (std::abs(N.degree - D.degree) >= 2) {
-        ui_.log_line("* Imitância inválida");
+        fail("* Imitância inválida");
         return;
     }
     bool mode = prm_.expandirz;

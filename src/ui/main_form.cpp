@@ -5,35 +5,13 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QStringList>
+#include <stdexcept>
 
 #include "model/user_interface.h"
 #include "ui/log_view.h"
+#include "ui/main_menu.h"
 
 namespace {
-
-struct MenuEntry {
-    const char* name;
-    const char* caption;
-};
-
-const MenuEntry function_entries[] = {
-    {"Especificar11", "Especificar tabela a gerar"},
-    {"Ler1", "Ler especificações"},
-    {"Salvar1", "Salvar especificações"},
-    {"Calcular1", "Calcular tabela de filtros"},
-    {"Recalcular1", "Recalcular um item da tabela, especificando a ordem dos zeros"},
-    {"Listarsalvar1", "Listar/salvar itens calculados"},
-    {"Salvar2", "Salvar toda a tabela"},
-    {"Grafico1", "Gráfico das funções características"},
-    {"Grafico2", "Gráfico dos módulos"},
-    {"Grafico3", "Gráficos das fases"},
-    {"Grafico4", "Gráficos dos atrasos de grupo"},
-    {"Grafico5", "Gráfico de polos e zeros"},
-    {"Parmetrosparagrficos1", "Parâmetros para gráficos"},
-    {"Parmetrosdoprograma1", "Parâmetros do programa"},
-    {"Instrues1", "Instruções"},
-    {"Fim1", "Fim"},
-};
 
 // "Name|pattern;pattern|..." as file dialogs of Windows take it, in Qt's form.
 // "*.*" means every file there; here it would leave out names without a dot.
@@ -69,16 +47,15 @@ TMainForm::TMainForm()
     setObjectName("Form1");
     setWindowTitle("Ondrel");
 
-    Arquivos1 = menuBar()->addMenu("Funções");
+    Arquivos1 = menuBar()->addMenu("&Funções");
     Arquivos1->setObjectName("Arquivos1");
-    for (const auto& entry : function_entries) {
-        QAction* action = Arquivos1->addAction(QString::fromUtf8(entry.caption));
+    for (const TMenuEntry& entry : main_menu_entries()) {
+        const QString caption = QString::fromUtf8(entry.caption);
+        QAction* action = entry.in_bar ? menuBar()->addAction(caption) : Arquivos1->addAction(caption);
         action->setObjectName(entry.name);
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         actions_[entry.name] = action;
     }
-    QAction* about = menuBar()->addAction("Sobre");
-    about->setObjectName("Sobre1");
-    actions_["Sobre1"] = about;
 
     Memo1 = new TLogView(this);
     Memo1->setObjectName("Memo1");
@@ -91,10 +68,12 @@ TMainForm::TMainForm()
     resize(696, 480);
 }
 
-QAction* TMainForm::action(const std::string& name) const
+QAction& TMainForm::action(std::string_view name) const
 {
     const auto found = actions_.find(name);
-    return found == actions_.end() ? nullptr : found->second;
+    if (found == actions_.end())
+        throw std::invalid_argument("unknown main-menu entry: " + std::string(name));
+    return *found->second;
 }
 
 bool TMainForm::event(QEvent* event)

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <map>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QFileDialog;
@@ -16,8 +17,9 @@ class TMainForm : public QMainWindow {
 public:
     TMainForm();
 
-    // The menu entries by component name ("Ler1", "Calcular1", ...).
-    QAction* action(const std::string& name) const;
+    // The menu entry of that component name ("Ler1", "Calcular1", ...);
+    // std::invalid_argument for a name the menu does not have.
+    QAction& action(std::string_view name) const;
 
     QMenu* Arquivos1;  // "Funções"
     TLogView* Memo1;
@@ -33,5 +35,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::map<std::string, QAction*> actions_;
+    std::map<std::string, QAction*, std::less<>> actions_;
 };

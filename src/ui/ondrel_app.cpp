@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "engine/pipeline.h"
+#include "exports/export_commands.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
@@ -22,26 +23,14 @@
 #include "ui/instructions.h"
 #include "ui/log_view.h"
 #include "ui/main_form.h"
+#include "ui/main_menu.h"
 #include "ui/modal.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
 #include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
-namespace {
-
-// The menu entries whose enabling follows the table's state.
-const std::pair<const char*, bool TMenuState::*> state_entries[] = {
-    {"Salvar1", &TMenuState::Salvar1},   {"Calcular1", &TMenuState::Calcular1},
-    {"Recalcular1", &TMenuState::Recalcular1}, {"Listarsalvar1", &TMenuState::Listarsalvar1},
-    {"Salvar2", &TMenuState::Salvar2},   {"Grafico1", &TMenuState::Grafico1},
-    {"Grafico2", &TMenuState::Grafico2}, {"Grafico3", &TMenuState::Grafico3},
-    {"Grafico4", &TMenuState::Grafico4}, {"Grafico5", &TMenuState::Grafico5},
-};
-
-}  // namespace
-
-TOndrelApp::TOndrelApp() : spec_window(st, *this)
+TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
 {
     // QApplication took the locale of the environment; the core writes and reads
     // numbers with '.' through the C library.
@@ -50,15 +39,15 @@ TOndrelApp::TOndrelApp() : spec_window(st, *this)
 
     Form1 = std::make_unique<TMainForm>();
     AboutBox = std::make_unique<TAboutBox>();
-    Especificacoes = std::make_unique<TSpecForm>(spec_window, *this);
+    Especificacoes = std::make_unique<TSpecForm>(spec_window_, *this);
     InteiroRequerido = std::make_unique<TNumberPrompt>(false);
-    Parametros = std::make_unique<TParamsForm>(params_window, st, *this, *this);
+    Parametros = std::make_unique<TParamsForm>(params_window_, st_, *this, *this);
     Pergunta = std::make_unique<TQuestionDialog>();
     RealRequerido = std::make_unique<TNumberPrompt>(true);
-    Grafico = std::make_unique<TGraphForm>(st, *this, *this);
-    ParametrosGraficos = std::make_unique<TGraphParamsForm>(st, *Grafico);
+    Grafico = std::make_unique<TGraphForm>(st_, *this, *this);
+    ParametrosGraficos = std::make_unique<TGraphParamsForm>(st_, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
-    PolosZeros = std::make_unique<TPoleZeroForm>(st, *this, *this);
+    PolosZeros = std::make_unique<TPoleZeroForm>(st_, *this, *this);
     Instrucoes->place_on(QGuiApplication::primaryScreen());
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
@@ -69,8 +58,6 @@ TOndrelApp::TOndrelApp() : spec_window(st, *this)
     connect(Form1.get(), &TMainForm::activated, this, &TOndrelApp::FormActivate);
     connect(Form1.get(), &TMainForm::close_requested, this, &TOndrelApp::FormCloseRequested);
     connect_menu();
-    for (const auto& [name, member] : state_entries)
-        Form1->action(name)->setEnabled(false);
     refresh_menu();
 }
 
@@ -98,55 +85,111 @@ void TOndrelApp::start()
 
 void TOndrelApp::connect_menu()
 {
-    const auto on = [this](const char* name, auto handler) {
-        connect(Form1->action(name), &QAction::triggered, this, handler);
-    };
-    on("Especificar11", [this] {
-        if (!Especificacoes->isVisible() && !spec_window_placed) {
-            place_beside_main(Especificacoes.get());
-            spec_window_placed = true;
-        }
-        show_window(Especificacoes.get());
-    });
-    connect_command("Ler1", [this] { Ler1Click(st, *this, &spec_window); });
-    connect_command("Salvar1", [this] { Salvar1Click(st, *this); });
-    connect_command("Calcular1", [this] { Calcular1Click(st, *this); });
-    connect_command("Recalcular1", [this] { Recalcular1Click(st, *this); });
-    connect_command("Listarsalvar1", [this] { Listarsalvar1Click(st, *this); });
-    connect_command("Salvar2", [this] { Salvar2Click(st, *this); });
-    connect_command("Grafico1", [this] { plot_in(Grafico.get(), Grafico1Click); });
-    connect_command("Grafico2", [this] { plot_in(Grafico.get(), Grafico2Click); });
-    connect_command("Grafico3", [this] { plot_in(Grafico.get(), Grafico3Click); });
-    connect_command("Grafico4", [this] { plot_in(Grafico.get(), Grafico4Click); });
-    connect_command("Grafico5", [this] { plot_in(PolosZeros.get(), Grafico5Click); });
-    on("Parmetrosparagrficos1", [this] {
-        // Refilled from the parameters at every opening.
-        ParametrosGraficos->params_to_widgets();
-        show_window(ParametrosGraficos.get());
-    });
-    on("Parmetrosdoprograma1", [this] { show_window(Parametros.get()); });
-    on("Instrues1", [this] {
-        show_window(Instrucoes.get());
-        // Its frame is known now; the window never reaches out of the screen.
-        const QScreen* screen = Instrucoes->screen();
-        if (screen != nullptr && !screen->availableGeometry().contains(Instrucoes->frameGeometry()))
-            Instrucoes->place_on(screen);
-    });
-    on("Fim1", &TOndrelApp::Fim1Click);
-    on("Sobre1", [this] { show_window(AboutBox.get()); });
-}
-
-void TOndrelApp::connect_command(const char* name, const std::function<void()>& body)
-{
-    connect(Form1->action(name), &QAction::triggered, this, [this, body] { run_command(body); });
+    for (const TMenuEntry& entry : main_menu_entries()) {
+        const auto handler = entry.handler;
+        connect(&Form1->action(entry.name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
 }
 
 void TOndrelApp::refresh_menu()
 {
-    // No command disables an entry: once enabled, it stays enabled for the run.
-    for (const auto& [name, member] : state_entries)
-        if (st.menu.*member)
-            Form1->action(name)->setEnabled(true);
+    for (const TMenuEntry& entry : main_menu_entries())
+        Form1->action(entry.name).setEnabled(menu_rule_holds(entry.rule, st_.menu));
+}
+
+void TOndrelApp::Especificar11Click()
+{
+    if (!Especificacoes->isVisible() && !spec_window_placed_) {
+        place_beside_main(Especificacoes.get());
+        spec_window_placed_ = true;
+    }
+    show_window(Especificacoes.get());
+}
+
+void TOndrelApp::Ler1Click()
+{
+    run_command([this] { ::Ler1Click(st_, *this, &spec_window_); });
+}
+
+void TOndrelApp::Salvar1Click()
+{
+    run_command([this] { ::Salvar1Click(st_, *this); });
+}
+
+void TOndrelApp::Calcular1Click()
+{
+    run_command([this] { ::Calcular1Click(st_, *this); });
+}
+
+void TOndrelApp::Recalcular1Click()
+{
+    run_command([this] { ::Recalcular1Click(st_, *this); });
+}
+
+void TOndrelApp::Listarsalvar1Click()
+{
+    run_command([this] { ::Listarsalvar1Click(st_, *this); });
+}
+
+void TOndrelApp::Exportar1Click()
+{
+    run_command([this] { ::Exportar1Click(st_, *this); });
+}
+
+void TOndrelApp::Salvar2Click()
+{
+    run_command([this] { ::Salvar2Click(st_, *this); });
+}
+
+void TOndrelApp::Grafico1Click()
+{
+    run_command([this] { plot_in(Grafico.get(), ::Grafico1Click); });
+}
+
+void TOndrelApp::Grafico2Click()
+{
+    run_command([this] { plot_in(Grafico.get(), ::Grafico2Click); });
+}
+
+void TOndrelApp::Grafico3Click()
+{
+    run_command([this] { plot_in(Grafico.get(), ::Grafico3Click); });
+}
+
+void TOndrelApp::Grafico4Click()
+{
+    run_command([this] { plot_in(Grafico.get(), ::Grafico4Click); });
+}
+
+void TOndrelApp::Grafico5Click()
+{
+    run_command([this] { plot_in(PolosZeros.get(), ::Grafico5Click); });
+}
+
+void TOndrelApp::Parmetrosparagrficos1Click()
+{
+    // Refilled from the parameters at every opening.
+    ParametrosGraficos->params_to_widgets();
+    show_window(ParametrosGraficos.get());
+}
+
+void TOndrelApp::Parmetrosdoprograma1Click()
+{
+    show_window(Parametros.get());
+}
+
+void TOndrelApp::Instrues1Click()
+{
+    show_window(Instrucoes.get());
+    // Its frame is known now; the window never reaches out of the screen.
+    const QScreen* screen = Instrucoes->screen();
+    if (screen != nullptr && !screen->availableGeometry().contains(Instrucoes->frameGeometry()))
+        Instrucoes->place_on(screen);
+}
+
+void TOndrelApp::Sobre1Click()
+{
+    show_window(AboutBox.get());
 }
 
 void TOndrelApp::place_beside_main(QWidget* window)
@@ -173,7 +216,7 @@ void TOndrelApp::show_window(QWidget* window)
 void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&))
 {
     TQtCanvas canvas(*window);
-    command(st, *this, canvas);
+    command(st_, *this, canvas);
     // A table that is not computed is not plotted, and nothing is shown.
     if (canvas.window_shown()) {
         show_window(window);
@@ -183,9 +226,9 @@ void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TState&, TUserInterf
 
 void TOndrelApp::run_command(const std::function<void()>& command)
 {
-    if (running || ended)
+    if (running_ || ended_)
         return;
-    running = true;
+    running_ = true;
     Especificacoes->widgets_to_logic();
     Form1->Memo1->set_live(true);
     bool end = false;
@@ -201,28 +244,28 @@ void TOndrelApp::run_command(const std::function<void()>& command)
     Form1->Memo1->set_live(false);
     Especificacoes->logic_to_widgets();
     refresh_menu();
-    running = false;
-    if (end || end_pending)
+    running_ = false;
+    if (end || end_pending_)
         quit_program();
 }
 
 void TOndrelApp::FormActivate()
 {
-    if (activated_once)
+    if (activated_once_)
         return;
-    activated_once = true;
+    activated_once_ = true;
     run_command([this] {
         AboutBox->Version->setText(QStringLiteral("Versão ") + QString::fromUtf8(config_version));
         log_line("Lendo configuração...");
         std::optional<std::string> error;
         try {
-            read_config(st.params, *this);
+            read_config(st_.params, *this);
         } catch (const TIoError& e) {
             error = e.what();  // start-up finishes first
         }
-        params_window.params_to_window(st.params);
+        params_window_.params_to_window(st_.params);
         Parametros->logic_to_widgets();
-        st.table = TFilterTable{};
+        st_.table = TFilterTable{};
         if (error)
             show_error(*error);
     });
@@ -233,25 +276,25 @@ void TOndrelApp::Fim1Click()
     run_command([this] {
         if (!ask_yes_no("Terminar?"))
             return;
-        if (st.params.salvarcfg)
-            write_config(st.params);
+        if (st_.params.salvarcfg)
+            write_config(st_.params);
         end_program();
     });
 }
 
 void TOndrelApp::FormCloseRequested()
 {
-    if (running)
-        end_pending = true;
+    if (running_)
+        end_pending_ = true;
     else
         quit_program();
 }
 
 void TOndrelApp::quit_program()
 {
-    if (ended)
+    if (ended_)
         return;
-    ended = true;
+    ended_ = true;
     for (QWidget* window : windows())
         window->hide();
     emit program_ended();

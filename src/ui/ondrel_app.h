@@ -40,8 +40,8 @@ public:
     // Shows the main window, centred on the screen.
     void start();
 
-    TState& state() { return st; }
-    TSpecWindow& spec_logic() { return spec_window; }
+    TState& state() { return st_; }
+    TSpecWindow& spec_logic() { return spec_window_; }
     // The eleven windows in the order of their creation.
     std::vector<QWidget*> windows() const;
 
@@ -58,6 +58,26 @@ public:
     TPoleZeroForm* pole_zero_form() const { return PolosZeros.get(); }
 
     void run_command(const std::function<void()>& command) override;
+
+    // The handlers of the main menu's entries (main_menu.h).
+    void Especificar11Click();
+    void Ler1Click();
+    void Salvar1Click();
+    void Calcular1Click();
+    void Recalcular1Click();
+    void Listarsalvar1Click();
+    void Exportar1Click();
+    void Salvar2Click();
+    void Grafico1Click();
+    void Grafico2Click();
+    void Grafico3Click();
+    void Grafico4Click();
+    void Grafico5Click();
+    void Parmetrosparagrficos1Click();
+    void Parmetrosdoprograma1Click();
+    void Instrues1Click();
+    void Fim1Click();
+    void Sobre1Click();
 
     // TUserInterface
     bool ask_yes_no(const std::string& question) override;
@@ -76,21 +96,19 @@ protected:
 
 private:
     void FormActivate();
-    void Fim1Click();
     void FormCloseRequested();
     void show_window(QWidget* window);
     // A graph command: plots in the window, which it shows in front.
     void plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
+    void connect_menu();
     void refresh_menu();
     void quit_program();
-    void connect_menu();
-    void connect_command(const char* name, const std::function<void()>& body);
 
-    TState st;
-    TSpecWindow spec_window;
-    TParamsWindow params_window;
+    TState st_;
+    TSpecWindow spec_window_;
+    TParamsWindow params_window_;
 
     // Created in this order, the main window first.
     std::unique_ptr<TMainForm> Form1;
@@ -105,9 +123,9 @@ private:
     std::unique_ptr<TInstructionsForm> Instrucoes;
     std::unique_ptr<TPoleZeroForm> PolosZeros;
 
-    bool activated_once = false;
-    bool running = false;      // a command is running
-    bool end_pending = false;  // the main window was closed during a command
-    bool ended = false;
-    bool spec_window_placed = false;
+    bool activated_once_ = false;
+    bool running_ = false;      // a command is running
+    bool end_pending_ = false;  // the main window was closed during a command
+    bool ended_ = false;
+    bool spec_window_placed_ = false;
 };

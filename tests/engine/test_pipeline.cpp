@@ -21,12 +21,7 @@ struct PipelineTest : ::testing::Test {
         st.params.salvarladder = false;
         st.params.salvarsem = false;
     }
-    bool menu_enabled() const
-    {
-        const TMenuState& m = st.menu;
-        return m.Recalcular1 && m.Listarsalvar1 && m.Salvar2 && m.Grafico1 && m.Grafico2 &&
-               m.Grafico3 && m.Grafico4 && m.Grafico5;
-    }
+    bool menu_enabled() const { return st.menu.results_ready; }
 };
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(SpecFileTest, RoundTripIsByteForByte)
     EXPECT_EQ(read_bytes(first), read_bytes(second));
     EXPECT_EQ(other_ui.log, (std::vector<std::string>{"Especificações lidas para 8 filtros",
                                                       "O cálculo já pode ser feito"}));
-    EXPECT_TRUE(other.menu.Calcular1 && other.menu.Salvar1);
+    EXPECT_TRUE(other.menu.specification_ready);
 }
 
 TEST_F(SpecFileTest, ReadsNumbersNotColumns)

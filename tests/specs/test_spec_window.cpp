@@ -111,7 +111,7 @@ TEST_F(SpecWindowTest, VerificationReportsEveryWrongRule)
                   "Ordem inválida para o filtro #2",
                   "Número inválido de zeros de atenuação em zero (px) para o filtro #2",
                   "Número inválido de zeros de transmissão no infinito (py) para o filtro #2"}));
-    EXPECT_FALSE(st.menu.Calcular1);
+    EXPECT_FALSE(st.menu.specification_ready);
     EXPECT_FALSE(w.enabled.Bextremo);
 }
 
@@ -125,7 +125,7 @@ TEST_F(SpecWindowTest, VerificationInitialisesForMaximumSelectivity)
     EXPECT_EQ(log.front(), "Todas as especificações validadas");
     EXPECT_EQ(log.back(), "O cálculo já pode ser feito");
     EXPECT_FALSE(st.table.computed);
-    EXPECT_TRUE(st.menu.Salvar1 && st.menu.Calcular1);
+    EXPECT_TRUE(st.menu.specification_ready);
     EXPECT_TRUE(w.enabled.Bextremo && w.enabled.Batenuacao && w.enabled.Blistarextremos && w.enabled.CBatual);
 
     const TFilter& f1 = st.table.filters[1];

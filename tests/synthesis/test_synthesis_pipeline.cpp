@@ -96,17 +96,39 @@ TEST_F(SynthesisPipelineTest, RealisedNetworksMatchTheComputedFilters)
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
-TEST_F(SynthesisPipelineTest, ImprecisionWarningsKeepTheNetworks)
+// A network that fails its self-check is left out, as a failed one is: no file
+// shows it as sound. The order-1 lattice cannot be realised at all.
+TEST_F(SynthesisPipelineTest, ImpreciseAndUnrealisedNetworksAreLeftOutAndSummed)
 {
     TFilter& f = set_filter(st, 1, 15, 15, 15);  // Butterworth of order 15
-    compute_filter(st, ui, 1, f);
-    EXPECT_FALSE(st.interrupted);
+    TFilter& g = set_filter(st, 2, 1, 1, 1);
+    st.table.nfil = 2;
+    Calcular1Click(st, ui);
+    EXPECT_TRUE(st.table.computed);
     const auto lines = warnings();
-    ASSERT_EQ(lines.size(), 2u) << ui.log_text();
+    ASSERT_EQ(lines.size(), 4u) << ui.log_text();
     EXPECT_EQ(lines[0].rfind("* Rede ladder imprecisa: erro relativo ", 0), 0u);
     EXPECT_EQ(lines[1].rfind("* Rede lattice imprecisa: erro relativo ", 0), 0u);
-    EXPECT_FALSE(ladder_empty(f));
-    EXPECT_GT(f.lat_com.count, 0);
+    EXPECT_EQ(lines[2], "* Não implementada lattice de ordem 1");
+    EXPECT_TRUE(f.outcome.ladder_inexact && f.outcome.lattice_inexact);
+    EXPECT_FALSE(f.outcome.unrealised());
+    EXPECT_TRUE(ladder_empty(f));
+    EXPECT_EQ(lattice_counts(f), 0);
+    EXPECT_TRUE(g.outcome.lattice_unrealised);
+    EXPECT_FALSE(g.outcome.inexact() || g.outcome.ladder_unrealised);
+    EXPECT_FALSE(ladder_empty(g));
+    EXPECT_EQ(ui.log_from(ui.log.size() - 2),
+              (std::vector<std::string>{"* Resumo: rede imprecisa (omitida) em 1 filtro: 1; "
+                                        "rede não realizada em 1 filtro: 2",
+                                        "Cálculo completo"}));
+
+    // Computed again without the lattices: only what was realised this time counts.
+    st.params.salvarlattice = st.params.salvarcom = st.params.salvarsem = false;
+    ui.log.clear();
+    Calcular1Click(st, ui);
+    EXPECT_FALSE(g.outcome.unrealised());
+    EXPECT_EQ(ui.log_from(ui.log.size() - 2),
+              (std::vector<std::string>{"* Resumo: rede imprecisa (omitida) em 1 filtro: 1", "Cálculo completo"}));
 }
 
 // An even-order Cauer filter has no transmission zero at infinity: answering
@@ -123,16 +145,20 @@ TEST_F(SynthesisPipelineTest, FailuresAreAbsorbed)
     Calcular1Click(st, ui);
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(st.table.computed);
-    EXPECT_EQ(ui.log.back(), "Cálculo completo");
+    EXPECT_EQ(ui.log_from(ui.log.size() - 2),
+              (std::vector<std::string>{"* Resumo: rede não realizada em 1 filtro: 1", "Cálculo completo"}));
     EXPECT_TRUE(ladder_empty(f1));
     EXPECT_EQ(lattice_counts(f1), 0);
+    EXPECT_TRUE(f1.outcome.ladder_unrealised && f1.outcome.lattice_unrealised);
+    EXPECT_FALSE(f2.outcome.inexact() || f2.outcome.unrealised());
     EXPECT_FALSE(ladder_empty(f2));
     EXPECT_EQ(f2.lat_a.count + f2.lat_b.count, f2.lat_com.count);
     EXPECT_EQ(warnings(), (std::vector<std::string>{
                               "* Realização normal em \"ladder\" duplamente terminada impossível: "
                               "Não há\u00a0zero no infinito",
                               "* Realização em \"lattice\" duplamente terminada impossível: Não há "
-                              "zero no infinito"}));
+                              "zero no infinito",
+                              "* Resumo: rede não realizada em 1 filtro: 1"}));
 }
 
 // With the automatic order of the zeros, the inverse Chebyshev filter of order 11

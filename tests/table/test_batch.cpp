@@ -277,7 +277,7 @@ TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
     TParams p;
     p.salvarf = p.salvarcte = p.salvarlattice = p.salvarcom = true;
     write_config(p, dir.file("zedaruz.cfg"));
-    const TBatchRun r = run({"--list", "2", "--list", "7", data_dir + "/whole_table_spec.txt", table});
+    const TBatchRun r = run({"--list", "2", "--list", "4", data_dir + "/whole_table_spec.txt", table});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_bytes(table), read_bytes(data_dir + "/whole_table_zero_freqs.txt"));
@@ -285,12 +285,89 @@ TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
                                     "\nFiltro no. 2:\nOrdem: 4; Amin: 3E+1; Amax: 5E-1\npx: 0; py: 2\n"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "Realização em lattice desbalanceada sem acoplamentos:\n")) << r.out;
-    EXPECT_TRUE(r.out.ends_with("--//--\nNúmero inexistente\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\nFiltro no. 4:\nOrdem: 3; Amin: 1E+1; Amax: 3\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("--//--\n")) << r.out;
     // Every offer to save was declined: the folder holds only what was there and the table.
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 3u);
+}
+
+// The exit status tells a script whether the table can be trusted. The filter of
+// order 15 is a Butterworth filter whose networks fail their self-check in the
+// arithmetic of today; the order-1 filter has no lattice.
+TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
+{
+    const std::string head = "filtros\r\n n        Amax/min px/y fx/y\r\n";
+    const std::string third = " 3 1 1 -1\r\n 40 1 -1\r\n";
+    const std::string butterworth = "15 1 15\r\n 40 15\r\n";
+    const std::string first = " 1 1 1\r\n 40 1\r\n";
+    const std::string stuck = " 4 0.5 0 1 -1\r\n 30 2 1\r\n";  // the optimisation gives up
+    struct Case {
+        const char* name;
+        std::string spec;
+        std::vector<std::string> options;
+        int status;
+        std::string summary;  // the line before the closing one, when any
+    };
+    const Case cases[] = {
+        {"sound", "1 " + head + third, {}, 0, ""},
+        {"interrupted", "1 " + head + stuck, {}, 1, ""},
+        {"list out of range", "1 " + head + third, {"--list", "2"}, 2, ""},
+        {"list zero", "1 " + head + third, {"--list", "0"}, 2, ""},
+        {"self-check failed", "2 " + head + third + butterworth, {}, 3,
+         "* Resumo: rede imprecisa (omitida) em 1 filtro: 2\n"},
+        {"not realised", "2 " + head + first + third, {}, 4,
+         "* Resumo: rede não realizada em 1 filtro: 1\n"},
+        {"both", "2 " + head + butterworth + first, {}, 3,
+         "* Resumo: rede imprecisa (omitida) em 1 filtro: 1; rede não realizada em 1 filtro: 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(table);
+        write_bytes(spec, c.spec);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {spec, table});
+        const TBatchRun r = run(args);
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        if (c.status == 2) {
+            EXPECT_TRUE(contains(r.err, "--list " + c.options[1] + ": Número inexistente (a tabela tem 1 filtro)"))
+                << r.err;
+            EXPECT_FALSE(contains(r.out, "Filtro no. 1")) << r.out;  // nothing computed
+            EXPECT_FALSE(std::filesystem::exists(table));
+            continue;
+        }
+        EXPECT_EQ(r.err, "");
+        const std::string closing = c.status == 1 ? "Cálculo interrompido" : "Cálculo completo";
+        EXPECT_TRUE(contains(r.out, "\n" + c.summary + closing + "\nSalvando a tabela de filtros...\n")) << r.out;
+        EXPECT_TRUE(std::filesystem::exists(table));
+    }
+}
+
+TEST(BatchStatus, WorstOutcomeOfTheTable)
+{
+    struct Case {
+        const char* name;
+        TFilterOutcome outcome;
+        int filter;
+        TBatchStatus status;
+    };
+    const Case cases[] = {
+        {"sound", {}, 1, batch_computed},
+        {"ladder inexact", {.ladder_inexact = true}, 2, batch_inexact},
+        {"lattice inexact", {.lattice_inexact = true}, 1, batch_inexact},
+        {"ladder not realised", {.ladder_unrealised = true}, 2, batch_unrealised},
+        {"lattice not realised", {.lattice_unrealised = true}, 1, batch_unrealised},
+        {"both", {.ladder_inexact = true, .lattice_unrealised = true}, 2, batch_inexact},
+        {"beyond the table", {.ladder_inexact = true}, 3, batch_computed},
+    };
+    for (const Case& c : cases) {
+        auto table = std::make_unique<TFilterTable>();
+        table->nfil = 2;
+        table->filters[c.filter].outcome = c.outcome;
+        EXPECT_EQ(computed_table_status(*table), c.status) << c.name;
+    }
 }
 
 TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)

@@ -55,7 +55,8 @@ public:
     // The lines logged since the log held `count` lines.
     QStringList log_since(qsizetype count) const { return log().mid(count); }
 
-    QAction* action(const char* name) const { return app->main_form()->action(name); }
+    // Throws for a name the menu does not have.
+    QAction* action(const char* name) const { return &app->main_form()->action(name); }
     void trigger(const char* name) const { action(name)->trigger(); }
 
     // Clicks into the field, replaces its text; the next click or Tab leaves it.

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <clocale>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "specs/config.h"
 #include "ui/about_box.h"
 #include "ui/instructions.h"
+#include "ui/main_menu.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
 #include "ui/spec_form.h"
@@ -33,9 +35,21 @@ const QStringList initial_lines{
 const char* const no_config_line =
     "Arquivo de configuração \"zedaruz.cfg\" não encontrado. Configuração normal usada.";
 
-// Entries that follow the table's state; the others are always enabled.
-const char* const result_entries[] = {"Recalcular1", "Listarsalvar1", "Salvar2",  "Grafico1",
-                                      "Grafico2",    "Grafico3",      "Grafico4", "Grafico5"};
+// The entries of the menu table that follow this rule.
+QStringList entries_of(TMenuRule rule)
+{
+    QStringList names;
+    for (const TMenuEntry& entry : main_menu_entries())
+        if (entry.rule == rule)
+            names.append(entry.name);
+    return names;
+}
+
+// A caption as shown, without the mnemonic's marker.
+QString shown(const QString& caption)
+{
+    return QString(caption).remove('&');
+}
 
 QString problems_of(const TDialogAnswerer& answerer)
 {
@@ -56,6 +70,7 @@ private slots:
     void start_up_survives_a_broken_configuration_file();
     void second_activation_changes_nothing();
     void menu_entries_and_their_enabling();
+    void menu_table_is_consistent();
     void specification_window_controls();
     void parameters_window_applies_or_changes_nothing();
     void instructions_and_about_box();
@@ -195,9 +210,9 @@ void TestMainWindow::menu_entries_and_their_enabling()
     QMenuBar* bar = f.app->main_form()->menuBar();
     const auto top = bar->actions();
     QCOMPARE(top.size(), 2);
-    QCOMPARE(top[0]->text(), QString("Funções"));
+    QCOMPARE(shown(top[0]->text()), QString("Funções"));
     QCOMPARE(top[0]->menu()->objectName(), QString("Arquivos1"));
-    QCOMPARE(top[1]->text(), QString("Sobre"));
+    QCOMPARE(shown(top[1]->text()), QString("Sobre"));
     QCOMPARE(top[1]->objectName(), QString("Sobre1"));
 
     const std::pair<const char*, const char*> entries[] = {
@@ -207,6 +222,7 @@ void TestMainWindow::menu_entries_and_their_enabling()
         {"Calcular1", "Calcular tabela de filtros"},
         {"Recalcular1", "Recalcular um item da tabela, especificando a ordem dos zeros"},
         {"Listarsalvar1", "Listar/salvar itens calculados"},
+        {"Exportar1", "Exportar netlists SPICE e parâmetros S (Touchstone)"},
         {"Salvar2", "Salvar toda a tabela"},
         {"Grafico1", "Gráfico das funções características"},
         {"Grafico2", "Gráfico dos módulos"},
@@ -220,35 +236,71 @@ void TestMainWindow::menu_entries_and_their_enabling()
     };
     const auto actions = top[0]->menu()->actions();
     QCOMPARE(actions.size(), qsizetype(std::size(entries)));
-    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Salvar2",
-                                        "Grafico1", "Grafico2",  "Grafico3",    "Grafico4",      "Grafico5"};
+    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Exportar1",
+                                        "Salvar2",  "Grafico1",  "Grafico2",    "Grafico3",      "Grafico4",
+                                        "Grafico5"};
     for (qsizetype i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), QString(entries[i].first));
-        QCOMPARE(actions[i]->text(), QString(entries[i].second));
+        QCOMPARE(shown(actions[i]->text()), QString(entries[i].second));
         QVERIFY2(actions[i]->isEnabled() != disabled_at_start.contains(entries[i].first), entries[i].first);
     }
     QVERIFY(top[1]->isEnabled());
 
     // A verification enables saving the specifications and the computation.
     specify_and_verify(3);
-    QVERIFY(f.action("Salvar1")->isEnabled());
-    QVERIFY(f.action("Calcular1")->isEnabled());
-    for (const char* name : result_entries)
-        QVERIFY2(!f.action(name)->isEnabled(), name);
+    for (const QString& name : entries_of(TMenuRule::specification_ready))
+        QVERIFY2(f.action(qPrintable(name))->isEnabled(), qPrintable(name));
+    for (const QString& name : entries_of(TMenuRule::results_ready))
+        QVERIFY2(!f.action(qPrintable(name))->isEnabled(), qPrintable(name));
 
     // A computation without interruption enables the rest.
     TDialogAnswerer answerer;
     f.trigger("Calcular1");
     QCOMPARE(f.log().last(), QString("Cálculo completo"));
-    for (const char* name : result_entries)
-        QVERIFY2(f.action(name)->isEnabled(), name);
+    for (const QString& name : entries_of(TMenuRule::results_ready))
+        QVERIFY2(f.action(qPrintable(name))->isEnabled(), qPrintable(name));
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 
     // Nothing disables an entry again, not even a new verification.
     TAppFixture::click(f.app->spec_form()->Bterminar);
     QVERIFY(!f.app->state().table.computed);
-    for (const char* name : result_entries)
-        QVERIFY2(f.action(name)->isEnabled(), name);
+    for (const QAction* action : actions)
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+}
+
+void TestMainWindow::menu_table_is_consistent()
+{
+    QVERIFY(f.start());
+    QSet<QString> names;
+    QSet<QChar> mnemonics;
+    QSet<QKeySequence> shortcuts;
+    for (const TMenuEntry& entry : main_menu_entries()) {
+        const QString caption = QString::fromUtf8(entry.caption);
+        QVERIFY2(entry.handler != nullptr, entry.name);
+        QVERIFY2(!names.contains(entry.name), entry.name);
+        names.insert(entry.name);
+        // One mnemonic per entry, a letter no other entry of its menu takes.
+        const qsizetype marker = caption.indexOf('&');
+        QVERIFY2(marker >= 0 && caption.indexOf('&', marker + 1) < 0, entry.name);
+        const QChar letter = caption[marker + 1].toLower();
+        QVERIFY2(letter.isLetter() && letter.unicode() < 128, entry.name);
+        if (!entry.in_bar) {
+            QVERIFY2(!mnemonics.contains(letter), entry.name);
+            mnemonics.insert(letter);
+        }
+        const QAction& action = f.app->main_form()->action(entry.name);
+        QCOMPARE(action.text(), caption);
+        QCOMPARE(action.shortcut(), QKeySequence(entry.shortcut));
+        if (*entry.shortcut != '\0') {
+            QVERIFY2(!action.shortcut().isEmpty(), entry.name);
+            QVERIFY2(!shortcuts.contains(action.shortcut()), entry.name);
+            shortcuts.insert(action.shortcut());
+        }
+    }
+    // A name the menu does not have is an error, never a null action.
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, f.app->main_form()->action("Calcular2"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, main_menu_entry("Calcular2"));
+    QCOMPARE(QString(main_menu_entry("Calcular1").name), QString("Calcular1"));
 }
 
 void TestMainWindow::specification_window_controls()

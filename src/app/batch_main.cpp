@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/batch_run.h"
+#include "model/atomic_file.h"
 
 int main(int argc, char* argv[])
 {
+    // Killed while writing: the file being written goes too, the old one stays.
+    remove_unfinished_files_on_signals();
     return run_batch(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -1,8 +1,5 @@
 #include "app/batch_run.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -113,19 +110,11 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
     return parsed;
 }
 
-// The readers would take a folder or an unreadable file for an empty one; the
-// system says what is wrong with it.
+// A configuration named on the command line must be there: the defaults would
+// silently compute another table.
 void check_readable(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        throw TIoError(path + ": " + std::strerror(errno));
-    char byte;
-    const bool failed = std::fread(&byte, 1, 1, f) != 1 && std::ferror(f);
-    const int reason = errno;
-    std::fclose(f);
-    if (failed)
-        throw TIoError(path + ": " + std::strerror(reason));
+    const TTextFileReader probe(path);
 }
 
 // A filter number that --list would ask for in vain: an error before anything
@@ -188,17 +177,13 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         ui.log_line("Lendo configuração...");
         if (parsed.config) {
-            // Named on the command line, it must be there: the defaults would
-            // silently compute another table.
             check_readable(*parsed.config);
             read_config(st->params, ui, *parsed.config);
         } else {
             read_config(st->params, ui);
         }
-        check_readable(spec_path);
-        read_specifications(*st, ui, spec_path, nullptr);
-        if (st->table.nfil == 0) {
-            err << "ondrel-batch: " << spec_path << ": Número inválido de filtros\n";
+        if (!read_specifications(*st, ui, spec_path)) {
+            err << "ondrel-batch: " << spec_path << ": arquivo de especificações recusado\n";
             return batch_failed;
         }
         check_list_numbers(parsed.lists, st->table.nfil);

@@ -2,11 +2,11 @@
 
 #include "model/numeric_field.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -60,11 +60,6 @@ bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-std::string system_reason()
-{
-    return std::strerror(errno);
-}
-
 }  // namespace
 
 std::string utf8_to_cp1252(const std::string& utf8)
@@ -100,57 +95,35 @@ std::string cp1252_to_utf8(const std::string& bytes)
     return out;
 }
 
-TTextFileWriter::TTextFileWriter(const std::string& path) : path_(path)
-{
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr)
-        fail("cannot create the file");
-}
-
-TTextFileWriter::~TTextFileWriter()
-{
-    if (file_ != nullptr)
-        std::fclose(file_);
-}
-
 void TTextFileWriter::write_line(const std::string& utf8_text)
 {
-    const std::string bytes = utf8_to_cp1252(utf8_text) + "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        fail("cannot write the file");
-}
-
-void TTextFileWriter::close()
-{
-    if (file_ == nullptr)
-        return;
-    const bool flushed = std::fflush(file_) == 0;
-    const int saved_errno = errno;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!flushed) {
-        errno = saved_errno;
-        fail("cannot write the file");
-    }
-    if (!closed)
-        fail("cannot close the file");
-}
-
-void TTextFileWriter::fail(const char* what)
-{
-    throw TIoError(path_ + ": " + what + ": " + system_reason());
+    file_.write(utf8_to_cp1252(utf8_text) + "\r\n");
 }
 
 TTextFileReader::TTextFileReader(const std::string& path) : path_(path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TIoError(path + ": cannot open the file: " + system_reason());
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw TIoError(path + ": cannot read the file: " + system_reason());
-    bytes_ = content.str();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw_io_error(path, io_cannot_open, errno);
+    struct stat status {};
+    int reason = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    char chunk[64 * 1024];
+    while (reason == 0) {
+        const ssize_t count = read(fd, chunk, sizeof chunk);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno != EINTR)
+                reason = errno;
+            continue;
+        }
+        bytes_.append(chunk, static_cast<std::size_t>(count));
+        if (bytes_.size() > max_bytes)
+            reason = EFBIG;  // no file of the program is near this: a device, or junk
+    }
+    close(fd);
+    if (reason != 0)
+        throw_io_error(path, io_cannot_read, reason);
 }
 
 std::string TTextFileReader::next_token()
@@ -161,7 +134,7 @@ std::string TTextFileReader::next_token()
         ++pos_;
     }
     if (pos_ >= bytes_.size())
-        throw TIoError(path_ + ": unexpected end of file at line " + std::to_string(line_));
+        throw TIoError(path_ + ": fim inesperado do arquivo na linha " + std::to_string(line_));
     const std::size_t start = pos_;
     while (pos_ < bytes_.size() && !is_blank(bytes_[pos_]))
         ++pos_;
@@ -171,8 +144,7 @@ std::string TTextFileReader::next_token()
 void TTextFileReader::fail_number(const std::string& token) const
 {
     std::string shown = cp1252_to_utf8(token.substr(0, 40));
-    throw TIoError(path_ + ": invalid numeric input \"" + shown + "\" at line " +
-                   std::to_string(line_));
+    throw TIoError(path_ + ": número inválido \"" + shown + "\" na linha " + std::to_string(line_));
 }
 
 std::int32_t TTextFileReader::read_int()

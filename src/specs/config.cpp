@@ -51,7 +51,7 @@ void read_config(TParams& params, TUserInterface& ui, const std::string& path)
     TParams read = params;
     for (auto member : config_booleans) {
         if (in->at_end())
-            throw TIoError(path + ": unexpected end of file");
+            throw TIoError(path + ": fim inesperado do arquivo");
         const std::string line = in->read_line();
         read.*member = !line.empty() && line[0] == 'T';
     }

@@ -1,10 +1,11 @@
 #include "specs/spec_file.h"
 
+#include <algorithm>
+
 #include "engine/poly.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/extremes.h"
-#include "specs/spec_window.h"
 
 std::vector<std::string> specification_block(const TFilterTable& table)
 {
@@ -35,65 +36,101 @@ void write_specifications(const TFilterTable& table, const std::string& path)
 
 namespace {
 
-// An order or zero count that would reach past the filter's arrays.
-void check_bounds(const TTextFileReader& in, int i, int n, const char* zeros_name, int p)
+const char* const refused = "Arquivo de especificações recusado; a tabela ficou como estava";
+
+// Extremes are read only where their number is known and fits the arrays. For
+// an order or a zero count out of range the rest of the line is skipped instead
+// (line A's rest is skipped anyway), so that the filters after it are still read
+// and checked.
+bool extremes_countable(int n, int p)
 {
-    if (n < 1 || n > max_order)
-        throw TIoError(in.path() + ": filtro #" + fmt_int(i) + ": ordem " + fmt_int(n) +
-                       " fora dos limites (1 a " + fmt_int(max_order) + ")");
-    if (p < 0 || p > n)
-        throw TIoError(in.path() + ": filtro #" + fmt_int(i) + ": " + zeros_name + " = " + fmt_int(p) +
-                       " fora dos limites (0 a " + fmt_int(n) + ")");
+    return n >= 1 && n <= max_order && p >= 0 && p <= n;
 }
 
-void read_filter(TTextFileReader& in, int i, TFilter& f)
+void read_extremes(TTextFileReader& in, int n, int p, TExtremes& f)
 {
-    f.n = in.read_int();
-    f.Amax = in.read_real();
-    f.px = in.read_int();
-    check_bounds(in, i, f.n, "px", f.px);
-    for (int k = 1; k <= extreme_count(f.n, f.px); ++k)
-        f.fx[k] = in.read_real();
+    for (int k = 1; k <= extreme_count(n, p); ++k)
+        f[k] = in.read_real();
+}
+
+TFilterSpec read_filter(TTextFileReader& in)
+{
+    TFilterSpec spec;
+    spec.n = in.read_int();
+    spec.Amax = in.read_real();
+    spec.px = in.read_int();
+    if (extremes_countable(spec.n, spec.px))
+        read_extremes(in, spec.n, spec.px, spec.fx);
     in.skip_line();
-    f.Amin = in.read_real();
-    f.py = in.read_int();
-    check_bounds(in, i, f.n, "py", f.py);
-    for (int k = 1; k <= extreme_count(f.n, f.py); ++k)
-        f.fy[k] = in.read_real();
-    compute_epsilon_alfa(f);
-    f.X = initial_char_poly(f.n, f.px);
-    f.Y = initial_char_poly(f.n, f.py);
+    spec.Amin = in.read_real();
+    spec.py = in.read_int();
+    if (extremes_countable(spec.n, spec.py))
+        read_extremes(in, spec.n, spec.py, spec.fy);
+    else
+        in.skip_line();
+    return spec;
 }
 
 }  // namespace
 
-void read_specifications(TState& st, TUserInterface& ui, const std::string& path, TSpecWindow* window)
+std::optional<std::vector<TFilterSpec>> read_spec_file(TUserInterface& ui, const std::string& path)
 {
     TTextFileReader in(path);
-    TFilterTable& table = st.table;
-    table.computed = false;
     const int N = in.read_int();
     in.skip_line();
     if (N < 1 || N > max_filters) {
         ui.log_line("Número inválido de filtros");
-        table.nfil = 0;
-        return;
+        ui.log_line(refused);
+        return std::nullopt;
     }
     in.skip_line();
-    // Filters are read into a copy, so a filter broken halfway is never left usable.
-    table.nfil = 0;
+    std::vector<TFilterSpec> filters;
+    for (int i = 1; i <= N; ++i)
+        filters.push_back(read_filter(in));
+    bool valid = true;
     for (int i = 1; i <= N; ++i) {
-        TFilter f = table.filters[i];
-        read_filter(in, i, f);
-        table.filters[i] = f;
-        table.nfil = i;
+        const TFilterSpec& spec = filters[static_cast<std::size_t>(i - 1)];
+        valid = specification_valid(ui, i, spec) && valid;
+        valid = extremes_valid(ui, i, spec) && valid;
     }
-    ui.log_line("Especificações lidas para " + fmt_int(table.nfil) + " filtros");
-    if (window != nullptr)
-        window->show_read_table();
+    if (!valid) {
+        ui.log_line(refused);
+        return std::nullopt;
+    }
+    return filters;
+}
+
+void store_specifications(TFilterTable& table, const std::vector<TFilterSpec>& filters)
+{
+    const int N = std::min(static_cast<int>(filters.size()), max_filters);
+    for (int i = 1; i <= N; ++i) {
+        const TFilterSpec& spec = filters[static_cast<std::size_t>(i - 1)];
+        TFilter& f = table.filters[i];
+        f.n = spec.n;
+        f.px = spec.px;
+        f.py = spec.py;
+        f.Amax = spec.Amax;
+        f.Amin = spec.Amin;
+        f.fx = spec.fx;
+        f.fy = spec.fy;
+        compute_epsilon_alfa(f);
+        f.X = initial_char_poly(f.n, f.px);
+        f.Y = initial_char_poly(f.n, f.py);
+    }
+    table.nfil = N;
+    table.computed = false;
+}
+
+bool read_specifications(TState& st, TUserInterface& ui, const std::string& path)
+{
+    const auto filters = read_spec_file(ui, path);
+    if (!filters)
+        return false;
+    store_specifications(st.table, *filters);
+    ui.log_line("Especificações lidas para " + fmt_int(st.table.nfil) + " filtros");
     st.menu.enable_computable();
     ui.log_line("O cálculo já pode ser feito");
-    table.computed = false;
+    return true;
 }
 
 void Salvar1Click(TState& st, TUserInterface& ui)
@@ -105,10 +142,10 @@ void Salvar1Click(TState& st, TUserInterface& ui)
     ui.log_line("Especificações salvas no arquivo " + *path);
 }
 
-void Ler1Click(TState& st, TUserInterface& ui, TSpecWindow* window)
+bool Ler1Click(TState& st, TUserInterface& ui)
 {
     const auto path = ui.choose_open_file();
     if (!path)
-        return;
-    read_specifications(st, ui, *path, window);
+        return false;
+    return read_specifications(st, ui, *path);
 }

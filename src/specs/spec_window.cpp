@@ -5,6 +5,7 @@
 #include "engine/poly.h"
 #include "model/text_forms.h"
 #include "specs/extremes.h"
+#include "specs/spec_rules.h"
 
 namespace {
 
@@ -131,22 +132,8 @@ void TSpecWindow::BlistarClick()
 bool TSpecWindow::validate(int count)
 {
     bool valid = true;
-    for (int i = 1; i <= count; ++i) {
-        const TFilter& f = st.table.filters[i];
-        const auto bad_zeros = [&](int p) { return (p - f.n) % 2 != 0 || p > f.n || p < 0; };
-        if (f.n < 1 || f.n > max_order) {
-            ui.log_line("Ordem inválida para o filtro #" + fmt_int(i));
-            valid = false;
-        }
-        if (bad_zeros(f.px)) {
-            ui.log_line("Número inválido de zeros de atenuação em zero (px) para o filtro #" + fmt_int(i));
-            valid = false;
-        }
-        if (bad_zeros(f.py)) {
-            ui.log_line("Número inválido de zeros de transmissão no infinito (py) para o filtro #" + fmt_int(i));
-            valid = false;
-        }
-    }
+    for (int i = 1; i <= count; ++i)
+        valid = specification_valid(ui, i, specification_of(st.table.filters[i])) && valid;
     return valid;
 }
 

@@ -108,7 +108,10 @@ void TOndrelApp::Especificar11Click()
 
 void TOndrelApp::Ler1Click()
 {
-    run_command([this] { ::Ler1Click(st_, *this, &spec_window_); });
+    run_command([this] {
+        if (::Ler1Click(st_, *this))
+            spec_window_.show_read_table();
+    });
 }
 
 void TOndrelApp::Salvar1Click()

@@ -78,6 +78,10 @@ TEST(Config, MissingFileAndOtherVersion)
     read_config(p, ui, dir.file("zedaruz.cfg"));
     EXPECT_EQ(ui.log.back(), "Arquivo de configuração \"" + dir.file("zedaruz.cfg") +
                                  "\" não encontrado. Configuração normal usada.");
+    // A folder is no configuration file either.
+    read_config(p, ui, dir.path().string());
+    EXPECT_EQ(ui.log.back(), "Arquivo de configuração \"" + dir.path().string() +
+                                 "\" não encontrado. Configuração normal usada.");
     const std::string path = dir.file("other.cfg");
     write_bytes(path, "1.0i de 16/03/2019 \r\nFALSE\r\n");
     read_config(p, ui, path);

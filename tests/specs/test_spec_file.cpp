@@ -11,6 +11,8 @@
 
 namespace {
 
+const std::string refused = "Arquivo de especificações recusado; a tabela ficou como estava";
+
 struct SpecFileTest : ::testing::Test {
     TState st;
     TScriptedUI ui;
@@ -23,7 +25,14 @@ struct SpecFileTest : ::testing::Test {
         w.Button1Click();
         w.BterminarClick();
     }
-    void read(const std::string& path) { read_specifications(st, ui, path, &w); }
+    // As the command "Ler especificações" does.
+    bool read(const std::string& path)
+    {
+        const bool replaced = read_specifications(st, ui, path);
+        if (replaced)
+            w.show_read_table();
+        return replaced;
+    }
 };
 
 }  // namespace
@@ -55,7 +64,7 @@ TEST_F(SpecFileTest, RoundTripIsByteForByte)
 
     TState other;
     TScriptedUI other_ui;
-    read_specifications(other, other_ui, first, nullptr);
+    EXPECT_TRUE(read_specifications(other, other_ui, first));
     EXPECT_EQ(other.table.nfil, 8);
     EXPECT_EQ(other.table.filters[6].fx[2], 0.5L);
     EXPECT_EQ(other.table.filters[6].px, 0);
@@ -92,16 +101,18 @@ TEST_F(SpecFileTest, ReadsNumbersNotColumns)
     EXPECT_TRUE(w.enabled.Bterminar);
 }
 
-TEST_F(SpecFileTest, InvalidCountEmptiesTheTable)
+TEST_F(SpecFileTest, InvalidCountLeavesTheTableAsItWas)
 {
     verified_table(3);
-    for (const char* count : {"0 filtros\r\n", "101 filtros\r\n"}) {
+    st.table.computed = true;
+    for (const char* count : {"0 filtros\r\n", "101 filtros\r\n", "-1 filtros\r\n"}) {
         const std::string path = dir.file("count.txt");
         write_bytes(path, count);
-        read(path);
-        EXPECT_EQ(ui.log.back(), "Número inválido de filtros");
-        EXPECT_EQ(st.table.nfil, 0);
-        EXPECT_FALSE(st.table.computed);
+        ui.log.clear();
+        EXPECT_FALSE(read(path));
+        EXPECT_EQ(ui.log, (std::vector<std::string>{"Número inválido de filtros", refused}));
+        EXPECT_EQ(st.table.nfil, 3);
+        EXPECT_TRUE(st.table.computed);
     }
 }
 
@@ -121,41 +132,102 @@ TEST_F(SpecFileTest, SavingWritesTheStoredValuesNotTheTypedOnes)
     EXPECT_EQ(ui.log.size(), lines);
 }
 
-// Hostile files: an I/O error with the file's name, the filters read completely
-// before it kept, nothing written past the arrays (the sanitizer build checks).
-TEST_F(SpecFileTest, HostileFilesNeverReachPastTheArrays)
+// A file that cannot be read: an I/O error that names the file, and the table
+// as it was, whatever was read before the fault.
+TEST_F(SpecFileTest, UnreadableFileLeavesTheTableAsItWas)
 {
     struct Case {
         const char* name;
         std::string bytes;
-        int nfil_after;
+        std::string reason;
     };
     const Case cases[] = {
-        {"truncated", "2 filtros\r\nh\r\n 5 1 1 1 -1\r\n 40 1 1 -1\r\n 4 1 0 -1", 1},
-        {"garbage", "1 filtros\r\nh\r\n\x01\xff\xfe garbage\r\n", 0},
-        {"order too high", "1 filtros\r\nh\r\n 99 1 1\r\n", 0},
-        {"huge order", "1 filtros\r\nh\r\n 2147483647 1 1\r\n", 0},
-        {"negative order", "1 filtros\r\nh\r\n -5 1 1\r\n", 0},
-        {"negative px", "1 filtros\r\nh\r\n 40 1 -100 1\r\n", 0},
-        {"px above n", "1 filtros\r\nh\r\n 3 1 41 1\r\n", 0},
-        {"negative py", "2 filtros\r\nh\r\n 3 1 1 1\r\n 40 1 1\r\n 3 1 1 1\r\n 40 -7 1\r\n", 1},
-        {"overflowing count", "99999999999999999999 filtros\r\n", -1},
-        {"empty", "", -1},
-        {"bad real", "1 filtros\r\nh\r\n 3 1,5 1 1\r\n", 0},
+        {"truncated", "2 filtros\r\nh\r\n 5 1 1 1 -1\r\n 40 1 1 -1\r\n 4 1 0 -1", "fim inesperado do arquivo na linha 5"},
+        {"garbage", "1 filtros\r\nh\r\n\x01\xff\xfe garbage\r\n", "número inválido \"\x01ÿþ\" na linha 3"},
+        {"overflowing count", "99999999999999999999 filtros\r\n", "número inválido \"99999999999999999999\" na linha 1"},
+        {"empty", "", "fim inesperado do arquivo na linha 1"},
+        {"bad real", "1 filtros\r\nh\r\n 3 1,5 1 1\r\n", "número inválido \"1,5\" na linha 3"},
+        {"real beyond the arithmetic", "1 filtros\r\nh\r\n 3 1E5000 1 1\r\n", "número inválido \"1E5000\" na linha 3"},
     };
+    verified_table(7);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        st.table.nfil = 7;
         const std::string path = dir.file("hostile.txt");
         write_bytes(path, c.bytes);
         try {
             read(path);
             ADD_FAILURE() << "no error";
         } catch (const TIoError& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), path + ": " + c.reason);
         }
-        EXPECT_EQ(st.table.nfil, c.nfil_after < 0 ? 7 : c.nfil_after);
-        EXPECT_FALSE(st.table.computed);
+        EXPECT_EQ(st.table.nfil, 7);
+        EXPECT_EQ(st.table.filters[1].n, 1);
     }
     EXPECT_THROW(read(dir.file("missing.txt")), TIoError);
+    EXPECT_THROW(read(dir.path().string()), TIoError);  // a folder
+}
+
+// The rules of "Verificar…", at the door: every rule a filter breaks is logged
+// with the verification's message, then the whole file is refused and the table
+// stays as it was. Orders and zero counts out of range are read without reaching
+// past the arrays (the sanitizer build checks), and the filters after them are
+// still checked.
+TEST_F(SpecFileTest, FilterThatBreaksARuleRefusesTheFile)
+{
+    const std::string head = "filtros\r\n n        Amax/min px/y fx/y\r\n";
+    const std::string good = " 3 1 1 -1\r\n 40 1 -1\r\n";
+    const auto order = [](int i) { return "Ordem inválida para o filtro #" + std::to_string(i); };
+    const auto px = [](int i) {
+        return "Número inválido de zeros de atenuação em zero (px) para o filtro #" + std::to_string(i);
+    };
+    const auto py = [](int i) {
+        return "Número inválido de zeros de transmissão no infinito (py) para o filtro #" + std::to_string(i);
+    };
+    const auto amax = [](int i) {
+        return "Atenuação máxima na banda passante (Amax) inválida para o filtro #" + std::to_string(i) +
+               ": deve ser positiva";
+    };
+    const auto amin = [](int i) {
+        return "Atenuação mínima na banda de rejeição (Amin) inválida para o filtro #" + std::to_string(i) +
+               ": deve ser maior que Amax";
+    };
+    struct Case {
+        const char* name;
+        std::string filters;  // after the count and the head line
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"wrong parity of px", "2 " + head + good + " 5 1 0 1 -1\r\n 40 1 1 -1\r\n", {px(2)}},
+        {"wrong parity of py", "1 " + head + " 4 1 0 1 -1\r\n 40 1 1\r\n", {py(1)}},
+        {"order too high", "2 " + head + " 41 1 1 1\r\n 40 41\r\n" + good, {order(1)}},
+        {"huge order", "1 " + head + " 2147483647 1 1\r\n 40 1\r\n", {order(1)}},
+        {"most negative order", "1 " + head + " -2147483648 1 1\r\n 40 1\r\n", {order(1), px(1), py(1)}},
+        {"negative order", "1 " + head + " -5 1 1\r\n 40 1\r\n", {order(1), px(1), py(1)}},
+        {"negative px", "1 " + head + " 40 1 -100 1\r\n 40 40\r\n", {px(1)}},
+        {"px above n", "1 " + head + " 3 1 41 1\r\n 40 1 -1\r\n", {px(1)}},
+        {"negative py, then a sound filter", "2 " + head + " 3 1 1 1\r\n 40 -7 1\r\n" + good, {py(1)}},
+        {"Amax zero", "1 " + head + " 3 0 1 -1\r\n 40 1 -1\r\n", {amax(1)}},
+        {"Amax negative", "1 " + head + " 3 -1 1 -1\r\n 40 1 -1\r\n", {amax(1)}},
+        {"Amin equal to Amax", "1 " + head + " 3 20 1 -1\r\n 20 1 -1\r\n", {amin(1)}},
+        {"Amin below Amax", "1 " + head + " 3 20 1 -1\r\n 10 1 -1\r\n", {amin(1)}},
+        {"Amin beyond the arithmetic", "1 " + head + " 3 1 1 -1\r\n 1E6 1 -1\r\n",
+         {"Atenuações fora do alcance do cálculo para o filtro #1"}},
+        {"Amax too small for its epsilon", "1 " + head + " 3 1E-30 1 -1\r\n 40 1 -1\r\n",
+         {"Atenuações fora do alcance do cálculo para o filtro #1"}},
+        {"every filter reported", "3 " + head + " 4 1 1 1\r\n 40 2 1\r\n" + good + " 3 0 1 -1\r\n 0 2\r\n",
+         {px(1), py(3), amax(3), amin(3)}},
+    };
+    verified_table(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("rules.txt");
+        write_bytes(path, c.filters);
+        ui.log.clear();
+        EXPECT_FALSE(read(path));
+        std::vector<std::string> expected = c.messages;
+        expected.push_back(refused);
+        EXPECT_EQ(ui.log, expected);
+        EXPECT_EQ(st.table.nfil, 7);
+        EXPECT_EQ(st.table.filters[2].n, 2);
+    }
 }

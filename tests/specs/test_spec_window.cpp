@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -113,6 +115,41 @@ TEST_F(SpecWindowTest, VerificationReportsEveryWrongRule)
                   "Número inválido de zeros de transmissão no infinito (py) para o filtro #2"}));
     EXPECT_FALSE(st.menu.specification_ready);
     EXPECT_FALSE(w.enabled.Bextremo);
+}
+
+// Attenuations that give no filter are refused by the verification, as by the
+// specification-file reader, with a message that names the filter.
+TEST_F(SpecWindowTest, VerificationRefusesAttenuationsThatGiveNoFilter)
+{
+    const std::string amax = "Atenuação máxima na banda passante (Amax) inválida para o filtro #1: deve ser positiva";
+    const std::string amin =
+        "Atenuação mínima na banda de rejeição (Amin) inválida para o filtro #1: deve ser maior que Amax";
+    const std::string range = "Atenuações fora do alcance do cálculo para o filtro #1";
+    const extended nan = std::numeric_limits<extended>::quiet_NaN();
+    const extended inf = std::numeric_limits<extended>::infinity();
+    struct Case {
+        extended Amax, Amin;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {30, 20, {amin}}, {1, 1, {amin}},           {0, 40, {amax}},    {-1, 40, {amax}},
+        {-1, -2, {amax, amin}}, {nan, 40, {amax, amin}}, {1, inf, {amin}}, {1, 1E6L, {range}},
+        {1E-30L, 40, {range}},  {1E-3L, 200, {}},
+    };
+    for (const Case& c : cases) {
+        init_table(1);
+        w.NEAmax = c.Amax;
+        w.NEAmin = c.Amin;
+        st.menu = TMenuState{};
+        const auto first = mark();
+        w.BterminarClick();
+        if (c.messages.empty()) {
+            EXPECT_TRUE(st.menu.specification_ready);
+            continue;
+        }
+        EXPECT_EQ(ui.log_from(first), c.messages) << static_cast<double>(c.Amax) << " " << static_cast<double>(c.Amin);
+        EXPECT_FALSE(st.menu.specification_ready);
+    }
 }
 
 TEST_F(SpecWindowTest, VerificationInitialisesForMaximumSelectivity)

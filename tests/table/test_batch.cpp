@@ -187,9 +187,10 @@ TEST_F(BatchProgramTest, FileThatCannotBeReadNamesItselfAndTheReason)
     };
     const std::string missing = dir.file("missing.txt");
     const Case cases[] = {
-        {{missing, table}, missing, "No such file or directory"},
-        {{dir.path().string(), table}, dir.path().string(), "Is a directory"},
-        {{"--config", missing, spec, table}, missing, "No such file or directory"},
+        {{missing, table}, missing, "não foi possível abrir o arquivo: arquivo ou pasta inexistente"},
+        {{dir.path().string(), table}, dir.path().string(), "não foi possível ler o arquivo: é uma pasta"},
+        {{"--config", missing, spec, table}, missing, "não foi possível abrir o arquivo: arquivo ou pasta inexistente"},
+        {{"--config", dir.path().string(), spec, table}, dir.path().string(), "é uma pasta"},
     };
     for (const Case& c : cases) {
         const TBatchRun r = run(c.args);
@@ -205,7 +206,7 @@ TEST_F(BatchProgramTest, SpecificationWithAnInvalidCountIsAnError)
     const TBatchRun r = run({spec, table});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(contains(r.out, "Número inválido de filtros\n")) << r.out;
-    EXPECT_TRUE(contains(r.err, spec + ": Número inválido de filtros")) << r.err;
+    EXPECT_TRUE(contains(r.err, spec + ": arquivo de especificações recusado")) << r.err;
     EXPECT_FALSE(std::filesystem::exists(table));
 }
 
@@ -224,12 +225,12 @@ TEST_F(BatchProgramTest, TargetThatCannotBeWrittenIsAnError)
         std::string reason;
     };
     std::vector<Case> cases = {
-        {dir.file("no/folder/t.txt"), "No such file or directory"},
-        {dir.path().string(), "Is a directory"},
-        {spec + "/t.txt", "Not a directory"},
+        {dir.file("no/folder/t.txt"), "arquivo ou pasta inexistente"},
+        {dir.path().string(), "é uma pasta"},
+        {spec + "/t.txt", "parte do caminho não é uma pasta"},
     };
-    if (std::filesystem::exists("/dev/full"))  // created, then every write fails
-        cases.push_back({"/dev/full", "No space left on device"});
+    if (std::filesystem::exists("/dev/full"))  // opened, then every write fails
+        cases.push_back({"/dev/full", "não há espaço livre no disco"});
     for (const auto& [target, reason] : cases) {
         const TBatchRun r = run({spec, target});
         EXPECT_EQ(r.status, 2) << r.out;
@@ -248,7 +249,7 @@ TEST_F(BatchProgramTest, ReadOnlyFolderIsAnError)
         GTEST_SKIP() << "running with the right to write anywhere";
     const TBatchRun r = run({spec, (locked / "t.txt").string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(contains(r.err, "Permission denied")) << r.err;
+    EXPECT_TRUE(contains(r.err, "permissão negada")) << r.err;
 }
 
 TEST_F(BatchProgramTest, ConfigurationIsReadFromTheWorkingFolderWithTheStartUpMessages)

@@ -615,7 +615,7 @@ TEST_F(WholeTableTest, FileThatCannotBeCreatedStopsBeforeTheClosingMessage)
         ADD_FAILURE() << "no error";
     } catch (const TIoError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("arquivo ou pasta inexistente"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ui.log, (TLines{"Salvando a tabela de filtros..."}));
 }

@@ -44,7 +44,7 @@ std::unique_ptr<TState> computed_table(bool imzeros)
     auto st = std::make_unique<TState>();
     every_section(st->params, imzeros);
     TScriptedUI ui;  // a question would fail the test: this table asks none
-    read_specifications(*st, ui, spec_path, nullptr);
+    EXPECT_TRUE(read_specifications(*st, ui, spec_path));
     Calcular1Click(*st, ui);
     EXPECT_TRUE(st->table.computed) << ui.log_text();
     return st;

@@ -1,0 +1,70 @@
+#include "specs/spec_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/text_forms.h"
+#include "specs/extremes.h"
+
+namespace {
+
+// In 64 bits: p − n of two numbers read from a file may not fit in 32.
+bool zeros_valid(std::int64_t n, std::int64_t p)
+{
+    return (p - n) % 2 == 0 && p <= n && p >= 0;
+}
+
+// epsilon and alfa within the range of the arithmetic: an Amax too small for
+// its power of 10 to differ from 1, or an Amin too large for it to be held.
+bool attenuations_computable(const TFilterSpec& spec)
+{
+    TFilter f;
+    f.Amax = spec.Amax;
+    f.Amin = spec.Amin;
+    compute_epsilon_alfa(f);
+    return std::isfinite(f.epsilon) && f.epsilon > 0 && std::isfinite(f.alfa) && f.alfa > 0;
+}
+
+}  // namespace
+
+TFilterSpec specification_of(const TFilter& f)
+{
+    return {f.n, f.px, f.py, f.Amax, f.Amin, f.fx, f.fy};
+}
+
+bool specification_valid(TUserInterface& ui, int i, const TFilterSpec& spec)
+{
+    const std::string filter = "para o filtro #" + fmt_int(i);
+    bool valid = true;
+    const auto rule = [&](bool kept, const std::string& message) {
+        if (!kept)
+            ui.log_line(message);
+        valid = valid && kept;
+        return kept;
+    };
+    rule(spec.n >= 1 && spec.n <= max_order, "Ordem inválida " + filter);
+    rule(zeros_valid(spec.n, spec.px), "Número inválido de zeros de atenuação em zero (px) " + filter);
+    rule(zeros_valid(spec.n, spec.py), "Número inválido de zeros de transmissão no infinito (py) " + filter);
+    const bool Amax_kept = rule(std::isfinite(spec.Amax) && spec.Amax > 0,
+                                "Atenuação máxima na banda passante (Amax) inválida " + filter +
+                                    ": deve ser positiva");
+    const bool Amin_kept = rule(std::isfinite(spec.Amin) && spec.Amin > spec.Amax,
+                                "Atenuação mínima na banda de rejeição (Amin) inválida " + filter +
+                                    ": deve ser maior que Amax");
+    if (Amax_kept && Amin_kept)
+        rule(attenuations_computable(spec), "Atenuações fora do alcance do cálculo " + filter);
+    return valid;
+}
+
+bool extremes_valid(TUserInterface& ui, int i, const TFilterSpec& spec)
+{
+    const auto finite = [](const TExtremes& f, int count) {
+        return std::all_of(f.begin() + 1, f.begin() + 1 + std::clamp(count, 0, max_extremes),
+                           [](extended x) { return std::isfinite(x); });
+    };
+    const bool valid = finite(spec.fx, extreme_count(spec.n, spec.px)) &&
+                       finite(spec.fy, extreme_count(spec.n, spec.py));
+    if (!valid)
+        ui.log_line("Extremo inválido para o filtro #" + fmt_int(i) + ": deve ser um número finito");
+    return valid;
+}

@@ -1,7 +1,7 @@
 #pragma once
-// Files for other programs, written whole or not at all: the bytes go to a
-// temporary file beside the target, which then replaces it in one rename. A
-// failure leaves any earlier file of that name as it was and throws TIoError.
+// Files for other programs: the bytes as they are (no line-end or character
+// conversion), written whole or not at all through TAtomicFile. A failure
+// leaves any earlier file of that name as it was and throws TIoError.
 
 #include <string>
 

@@ -1,16 +1,25 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test: the whole program, then
-# the core again under the address and undefined-behaviour sanitizers.
+# the core again under the address and undefined-behaviour sanitizers, then each
+# fuzz target for 30 seconds.
 set -e
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDREL_SANITIZE=ON \
     -DONDREL_WITH_QT=OFF -DONDREL_WITH_BENCH=OFF
+./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DONDREL_FUZZ=ON -DONDREL_WITH_QT=OFF -DONDREL_WITH_BENCH=OFF
 status=0
 echo "== Sanitizer build: core tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=1
 echo "== All tests"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
+for target in spec_file config numeric_field table; do
+    echo "== Fuzzing $target for 30 s"
+    log=build-fuzz/$target.log
+    ./scripts/fuzz.sh "$target" 30 > "$log" 2>&1 || { tail -40 "$log"; status=1; }
+    grep '^stat::number_of_executed_units' "$log" || true
+done
 exit $status

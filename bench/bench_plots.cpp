@@ -1,6 +1,8 @@
 // Time of one repaint of the graph window with a full table: 100 filters of order
-// 40, one evaluation per pixel column of a paint box 1920 pixels wide, for each
-// kind of curve; and of the pole-zero plot of the same table.
+// 40 with poles, zeros and polynomials that agree, one evaluation per pixel
+// column of a paint box 1920 pixels wide, for each kind of curve; and of the
+// pole-zero plot of the same table. Every repaint shows other ranges, as a zoom
+// that follows the mouse does, so no sample of one repaint serves the next.
 //
 // Run: ./build/bench/ondrel_bench --benchmark_filter=Plot
 
@@ -10,11 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "graphs/plot_filters.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
-#include "model/state.h"
 
 namespace {
+
+constexpr int paint_box_width = 1920;
 
 // Draws nothing: the time is the plot's own.
 class TNullCanvas : public TCanvas {
@@ -27,11 +31,11 @@ public:
     void fill_rect(int, int, int, int) override {}
     void frame_rect(int, int, int, int) override {}
     void line(int x0, int, int x1, int) override { benchmark::DoNotOptimize(x0 + x1); }
-    void polyline(const std::vector<TPoint>&) override {}
+    void polyline(const std::vector<TPoint>& points) override { benchmark::DoNotOptimize(points.data()); }
     void ellipse(int, int, int, int) override {}
     void text_out(int, int, const std::string&) override {}
     int text_width(const std::string& text) override { return 7 * static_cast<int>(text.size()); }
-    int paint_box_width() override { return 1920; }
+    int paint_box_width() override { return ::paint_box_width; }
     int paint_box_height() override { return 1000; }
     void set_caption(const std::string&) override {}
     void show_window() override {}
@@ -50,50 +54,71 @@ protected:
     void write_log_line(const std::string&) override {}
 };
 
-// Polynomials of degree 40 with coefficients of mixed size: the cost of a
-// sample does not depend on their values.
-void fill_table(TState& st)
+// The table of 100 filters of order 40, built once.
+const TFilterTable& highest_order_table()
 {
-    for (int i = 1; i <= max_filters; ++i) {
-        TFilter& f = st.table.filters[i];
-        f.n = max_order;
-        f.alfa = 14;
-        for (TPoly* p : {&f.X, &f.Y, &f.P, &f.E}) {
-            p->degree = max_order;
-            for (int k = 0; k <= max_order; ++k)
-                p->coef[k] = std::cos(extended(i * 41 + k)) + 1.5L;
-        }
-        for (int k = 1; k <= max_order; ++k) {
-            f.pole_re[k] = -std::fabs(std::sin(extended(k)));
-            f.pole_im[k] = std::cos(extended(k));
-            f.zero_im[k] = 1 + extended(k) / max_order;
-        }
+    static const TFilterTable table = [] {
+        TFilterTable t;
+        const std::vector<TFilter> filters = highest_order_filters(max_filters);
+        for (int i = 1; i <= max_filters; ++i)
+            t.filters[i] = filters[i - 1];
+        t.nfil = max_filters;
+        t.computed = true;
+        return t;
+    }();
+    return table;
+}
+
+struct TRanges {
+    extended wmin, wmax, ymin, ymax;
+};
+
+// Sixteen steps of a zoom from the default ranges of each kind into the
+// passband edge and, for the magnitude, into the ripple.
+TRanges zoom_step(int kind, int step)
+{
+    const extended t = extended(step % 16) / 15;
+    auto between = [t](extended from, extended to) { return from + t * (to - from); };
+    auto between_log = [t](extended from, extended to) { return from * std::pow(to / from, t); };
+    TRanges r{between_log(0.1L, 0.8L), between_log(10, 1.25L), 0, 0};
+    switch (kind) {
+    case kind_characteristic: r.ymin = between(-4, -1.5L); r.ymax = between(4, 1.5L); break;
+    case kind_magnitude: r.ymin = between(-60, -1); r.ymax = between(10, 0.2L); break;
+    case kind_group_delay: r.ymin = between(0, 5); r.ymax = between(20, 400); break;
+    case kind_phase: r.ymin = between(-180, -90); r.ymax = between(180, 90); break;
     }
-    st.table.nfil = max_filters;
-    st.table.computed = true;
+    return r;
 }
 
 void BM_PlotResponse(benchmark::State& state)
 {
-    TState st;
+    TParams params;
+    TGraphState graphs;
     TNoUI ui;
+    TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
-    fill_table(st);
     const int kind = static_cast<int>(state.range(0));
-    for (auto _ : state)
-        plot_response(st, ui, canvas, kind, 0.1L, 10, -60, 10);
-    state.SetItemsProcessed(state.iterations() * max_filters * (1920 - 57 + 1));
+    int step = 0;
+    for (auto _ : state) {
+        const TRanges r = zoom_step(kind, step++);
+        plot_response(context, canvas, kind, r.wmin, r.wmax, r.ymin, r.ymax);
+    }
+    state.SetItemsProcessed(state.iterations() * max_filters * (paint_box_width - 57 + 1));
 }
 BENCHMARK(BM_PlotResponse)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_PlotPolesZeros(benchmark::State& state)
 {
-    TState st;
+    TParams params;
+    TGraphState graphs;
     TNoUI ui;
+    TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
-    fill_table(st);
-    for (auto _ : state)
-        plot_poles_zeros(st, ui, canvas, -2, 2, -2, 2);
+    int step = 0;
+    for (auto _ : state) {
+        const extended t = extended(step++ % 16) / 15;
+        plot_poles_zeros(context, canvas, -2 + t, 2 - t, -2 + t, 2 - t);
+    }
 }
 BENCHMARK(BM_PlotPolesZeros)->Unit(benchmark::kMicrosecond);
 

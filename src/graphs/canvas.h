@@ -24,24 +24,43 @@ inline constexpr TColour colour_yellow{255, 255, 0};
 inline constexpr TColour colour_red{255, 0, 0};
 inline constexpr TColour colour_silver{192, 192, 192};
 
-// The pen of filter i is entry ((i − 1) mod 7) + 1; entry 0 is unused.
-inline constexpr std::array<TColour, 8> curve_colours{{
+// Twelve pens that tell filters apart on black, used in turn; entry 0 is unused.
+// No pure blue: on black it can hardly be seen.
+inline constexpr int curve_colour_count = 12;
+inline constexpr std::array<TColour, curve_colour_count + 1> curve_colours{{
     {0, 0, 0},
     {255, 255, 255},  // white
     {255, 255, 0},    // yellow
-    {255, 0, 0},      // red
+    {255, 64, 64},    // red
     {0, 255, 0},      // lime
     {0, 255, 255},    // aqua
-    {0, 0, 255},      // blue
-    {0, 128, 0},      // green
+    {64, 160, 255},   // sky blue
+    {255, 160, 0},    // orange
+    {255, 0, 255},    // magenta
+    {255, 176, 208},  // pink
+    {0, 176, 112},    // sea green
+    {176, 128, 255},  // violet
+    {200, 144, 80},   // tan
 }};
 
+// Filter i takes colour ((i − 1) mod 12) + 1.
 inline TColour curve_colour(int i)
 {
-    return curve_colours[static_cast<std::size_t>((i - 1) % 7 + 1)];
+    return curve_colours[static_cast<std::size_t>((i - 1) % curve_colour_count + 1)];
 }
 
-enum class TPenStyle { solid, dotted };
+// dotted is the grid's; the dashes tell apart the curves of filters whose
+// colours repeat.
+enum class TPenStyle { solid, dotted, dashed, dash_dot, dash_dot_dot };
+
+// The curves of filters 1..12 are solid, 13..24 dashed, 25..36 dash-dot,
+// 37..48 dash-dot-dot, then solid again.
+inline TPenStyle curve_style(int i)
+{
+    constexpr TPenStyle styles[] = {TPenStyle::solid, TPenStyle::dashed, TPenStyle::dash_dot,
+                                    TPenStyle::dash_dot_dot};
+    return styles[((i - 1) / curve_colour_count) % 4];
+}
 // copy: the pen's colour replaces the pixel; exclusive_or: it is xor-ed into it,
 // so drawing the same figure twice leaves the pixels as they were.
 enum class TPenMode { copy, exclusive_or };
@@ -76,6 +95,8 @@ public:
     // of the brush colour.
     virtual void text_out(int x, int y, const std::string& text) = 0;
     virtual int text_width(const std::string& text) = 0;
+    // The height of a line of text; the plots' margins are made for about 12.
+    virtual int text_height() { return 12; }
 
     virtual int paint_box_width() = 0;
     virtual int paint_box_height() = 0;

@@ -1,14 +1,18 @@
 #pragma once
 // The state of the graph window and of the pole-zero window: the ranges and pixel
 // mappings of the last plot of each, the flags switched by their keys, the curve
-// file on its way, and the mouse's zoom rectangle. One instance lives in TState.
+// file on its way, and the mouse's zoom rectangle. One instance is owned beside
+// the windows and shared by both; the run's state knows nothing of it.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "numeric/extended.h"
+#include "model/filter.h"
+#include "model/params.h"
 #include "model/text_file.h"
+#include "model/user_interface.h"
 
 // The rubber band: (x0, y0) where the left button went down, (x1, y1) the last
 // mouse position.
@@ -31,6 +35,11 @@ struct TGraphState {
 
     bool grid = true;  // also read and cleared by the pole-zero plot
     bool black_white = false;
+    bool legend = true;  // the panel of filter numbers over the plot's top right
+    std::int32_t legend_first = 1;  // the first filter the legend shows when not all fit
+    // The table has changed since the last graph command, or is being computed:
+    // a repaint shows so instead of curves that no longer belong to it.
+    bool out_of_date = false;
     bool save_curve = false;  // the curve file is open: the next plot writes and closes it
     std::int32_t curve_number = 1;
     std::unique_ptr<TTextFileWriter> curve_file;
@@ -45,4 +54,13 @@ struct TGraphState {
     // One rubber band serves both windows.
     TZoomRect zoom_rect;
     bool dragging = false;
+};
+
+// What a plot draws from and may change: the table, the parameters (a plot can
+// switch logscale off), the graph state, and the log.
+struct TGraphContext {
+    const TFilterTable& table;
+    TParams& params;
+    TGraphState& graphs;
+    TUserInterface& ui;
 };

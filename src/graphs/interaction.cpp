@@ -1,5 +1,6 @@
 #include "graphs/interaction.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -74,24 +75,35 @@ char upper(char key)
     return static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
 }
 
+// The keys that mean the same in both windows; false for any other.
+bool common_key(TGraphState& g, char key)
+{
+    switch (key) {
+    case 'G': g.grid = !g.grid; return true;
+    case 'N': g.legend = !g.legend; return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-TKeyAction graph_key(TState& st, char key)
+TKeyAction graph_key(TGraphContext& c, char key)
 {
-    TGraphState& g = st.graphs;
+    TGraphState& g = c.graphs;
     key = upper(key);
     TRanges r{g.plot_wmin, g.plot_wmax, g.plot_ymin, g.plot_ymax};
     // A ratio of limits that are not both positive means nothing; logscale can be
     // on over such a range only until the next plot switches it off, and that
     // plot is linear: the change is the linear one.
-    const bool geometric = st.params.logscale && r.xmin > 0 && r.xmax > 0;
+    const bool geometric = c.params.logscale && r.xmin > 0 && r.xmax > 0;
     if (change_ranges(r, key, geometric)) {
         r.store_into(g.plot_wmin, g.plot_wmax, g.plot_ymin, g.plot_ymax);
         return TKeyAction::redraw;
     }
+    if (common_key(g, key))
+        return TKeyAction::redraw;
     switch (key) {
-    case 'L': st.params.logscale = !st.params.logscale; break;
-    case 'G': g.grid = !g.grid; break;
+    case 'L': c.params.logscale = !c.params.logscale; break;
     case 'C': g.black_white = !g.black_white; break;
     case '#': return TKeyAction::resize_640x400;
     case 'S': return TKeyAction::save_curve;
@@ -99,28 +111,31 @@ TKeyAction graph_key(TState& st, char key)
     return TKeyAction::redraw;
 }
 
-TKeyAction pole_zero_key(TState& st, char key)
+TKeyAction pole_zero_key(TGraphState& g, char key)
 {
-    TGraphState& g = st.graphs;
     key = upper(key);
     TRanges r{g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax};
     if (change_ranges(r, key, false)) {
         r.store_into(g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax);
         return TKeyAction::redraw;
     }
-    switch (key) {
-    case 'G': g.grid = !g.grid; break;
-    case '#': return TKeyAction::resize_640x400;
-    }
+    if (!common_key(g, key) && key == '#')
+        return TKeyAction::resize_640x400;
     return TKeyAction::redraw;
 }
 
-void ask_curve_file(TState& st, TUserInterface& ui)
+void scroll_legend(TGraphState& g, int rows, int nfil)
 {
-    TGraphState& g = st.graphs;
+    g.legend_first = std::clamp(g.legend_first + rows, 1, std::max(nfil, 1));
+}
+
+void ask_curve_file(TGraphContext& c)
+{
+    TGraphState& g = c.graphs;
+    TUserInterface& ui = c.ui;
     ui.ask_int("Salvar filtro número?", g.curve_number);
     // 0 is taken: it matches no filter, and the file comes out empty.
-    if (g.curve_number < 0 || g.curve_number > st.table.nfil) {
+    if (g.curve_number < 0 || g.curve_number > c.table.nfil) {
         ui.log_line("Número de filtro inválido");
         g.curve_number = 1;
         g.save_curve = false;

@@ -7,21 +7,24 @@
 #include <string>
 
 #include "graphs/canvas.h"
-#include "model/state.h"
-#include "model/user_interface.h"
+#include "graphs/graph_state.h"
 
 // What a window does after a key, besides redrawing.
 enum class TKeyAction { redraw, resize_640x400, save_curve };
 
 // A character key, taken without regard to case; the windows pass the arrow
-// keys as '<', '>', 'U' and 'D'. Every other key only redraws.
-TKeyAction graph_key(TState& st, char key);
-TKeyAction pole_zero_key(TState& st, char key);
+// keys as '<', '>', 'U' and 'D'. "N" shows or hides the legend in both windows.
+// Every other key only redraws.
+TKeyAction graph_key(TGraphContext& c, char key);
+TKeyAction pole_zero_key(TGraphState& g, char key);
+
+// Moves the legend's first row by `rows` (negative: up) among filters 1..nfil.
+void scroll_legend(TGraphState& g, int rows, int nfil);
 
 // The key "S" between hiding and showing the graph window: asks for the
 // filter and the file, and opens the curve file for the next plot. A file that
 // cannot be created throws TIoError with save_curve as it was.
-void ask_curve_file(TState& st, TUserInterface& ui);
+void ask_curve_file(TGraphContext& c);
 
 // The rubber band of the mouse zoom, drawn in exclusive-or mode: drawing it a
 // second time at the same place erases it.

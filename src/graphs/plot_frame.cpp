@@ -1,11 +1,23 @@
 #include "graphs/plot_frame.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/text_forms.h"
 
 namespace {
 
 // Beyond any screen, and far inside the range of int.
 constexpr extended pixel_limit = 1 << 20;
+
+// Room kept free around a label, so that neighbours do not touch.
+constexpr int label_gap = 3;
+
+// The legend's stretch of pen, its margins and its marks of hidden rows.
+constexpr int legend_sample = 24;
+constexpr int legend_margin = 4;
+constexpr const char* legend_more_above = "▲ PgUp";
+constexpr const char* legend_more_below = "▼ PgDn";
 
 }  // namespace
 
@@ -44,8 +56,16 @@ extended grid_step(extended h, extended offset)
     return std::exp(e * ln10);
 }
 
+int decimals_of_step(extended step)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    // Beyond 18 decimals the text forms write zeros only.
+    return static_cast<int>(std::clamp(-nearest(std::log10(step)), 0.0L, 18.0L));
+}
+
 void for_grid_values(extended step, extended low, extended high, bool decades,
-                     const std::function<void(extended s, bool decade)>& line_at)
+                     const std::function<void(extended s, extended step, bool decade)>& line_at)
 {
     if (!(step > 0) || !std::isfinite(step))
         return;
@@ -58,7 +78,7 @@ void for_grid_values(extended step, extended low, extended high, bool decades,
             step = 10 * step;
             decade = true;
         }
-        line_at(s, decade);
+        line_at(s, step, decade);
         const extended next = s + step;
         if (!(next > s))  // an infinite s, or a step below half its last digit
             return;
@@ -86,35 +106,84 @@ TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended
     return f;
 }
 
-void draw_grid(TCanvas& canvas, const TPlotFrame& f, bool log, extended h, extended xmin, extended xmax,
-               extended ymin, extended ymax)
+TGridLines draw_grid(TCanvas& canvas, const TPlotFrame& f, const TGridSpec& grid)
 {
+    TGridLines lines;
     canvas.set_pen_style(TPenStyle::dotted);
     canvas.set_pen_colour(colour_silver);
-    for_grid_values(grid_step(h, 0.499999L), xmin, xmax, log, [&](extended s, bool decade) {
+    const extended x_step = grid_step(grid.h, frequency_step_offset);
+    for_grid_values(x_step, grid.xmin, grid.xmax, grid.log, [&](extended s, extended step, bool decade) {
         if (decade)
             canvas.set_pen_colour(colour_yellow);
-        if (const std::optional<int> c = to_pixel(f.x_scale * (log ? std::log(s) : s) + f.x_offset))
+        if (const std::optional<int> c = to_pixel(f.x_scale * (grid.log ? std::log(s) : s) + f.x_offset)) {
             canvas.line(*c, f.top, *c, f.bottom);
-        if (log)
+            lines.vertical.push_back({*c, text_fixed(s, 0, decimals_of_step(step))});
+        }
+        if (grid.log)
             canvas.set_pen_colour(colour_silver);
     });
-    for_grid_values(grid_step(ymax - ymin, 0.5L), ymin, ymax, false, [&](extended s, bool) {
-        if (const std::optional<int> r = to_pixel(f.y_scale * s + f.y_offset))
+    const extended y_step = grid_step(grid.ymax - grid.ymin, value_step_offset);
+    for_grid_values(y_step, grid.ymin, grid.ymax, false, [&](extended s, extended step, bool) {
+        if (const std::optional<int> r = to_pixel(f.y_scale * s + f.y_offset)) {
             canvas.line(f.left, *r, f.right, *r);
+            lines.horizontal.push_back({*r, text_fixed(s, 0, decimals_of_step(step))});
+        }
     });
+    return lines;
 }
 
-void draw_frame_and_limits(TCanvas& canvas, const TPlotFrame& f, const std::string& ymax,
+TLabelPlacer::TLabelPlacer(TCanvas& canvas) : canvas_(canvas) {}
+
+TLabelPlacer::TBox TLabelPlacer::box_of(int x, int y, const std::string& text)
+{
+    // The blanks that right-align a number hide nothing.
+    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+    const int left = x + canvas_.text_width(text.substr(0, first));
+    return {left, y, x + canvas_.text_width(text), y + canvas_.text_height()};
+}
+
+void TLabelPlacer::place_always(int x, int y, const std::string& text)
+{
+    label_at(canvas_, x, y, text);
+    placed_.push_back(box_of(x, y, text));
+}
+
+bool TLabelPlacer::place_if_free(int x, int y, const std::string& text)
+{
+    const TBox b = box_of(x, y, text);
+    // Under the area the margin is the limits' own: a font taller than it is cut
+    // at the bottom of the paint box for every label alike.
+    if (b.left < 0 || b.top < 0 || b.right > canvas_.paint_box_width())
+        return false;
+    for (const TBox& p : placed_)
+        if (b.left < p.right + label_gap && p.left < b.right + label_gap && b.top < p.bottom && p.top < b.bottom)
+            return false;
+    label_at(canvas_, x, y, text);
+    placed_.push_back(b);
+    return true;
+}
+
+void draw_frame_and_limits(TLabelPlacer& labels, const TPlotFrame& f, const std::string& ymax,
                            const std::string& ymin, const std::string& xmin, const std::string& xmax)
 {
+    TCanvas& canvas = labels.canvas();
     canvas.set_pen_style(TPenStyle::solid);
     canvas.set_pen_colour(colour_white);
     canvas.frame_rect(f.left, f.top, f.right, f.bottom + 1);
-    label_right_at(canvas, f.left - 2, f.top, ymax);
-    label_right_at(canvas, f.left - 2, f.bottom - 12, ymin);
-    label_at(canvas, f.left + 1, f.bottom + 1, xmin);
-    label_right_at(canvas, f.right - 2, f.bottom + 1, xmax);
+    labels.place_always(f.left - 2 - canvas.text_width(ymax), f.top, ymax);
+    labels.place_always(f.left - 2 - canvas.text_width(ymin), f.bottom - 12, ymin);
+    labels.place_always(f.left + 1, f.bottom + 1, xmin);
+    labels.place_always(f.right - 2 - canvas.text_width(xmax), f.bottom + 1, xmax);
+}
+
+void label_grid(TLabelPlacer& labels, const TPlotFrame& f, const TGridLines& lines)
+{
+    TCanvas& canvas = labels.canvas();
+    const int half_height = canvas.text_height() / 2;
+    for (const TGridLine& line : lines.horizontal)
+        labels.place_if_free(f.left - 2 - canvas.text_width(line.label), line.pixel - half_height, line.label);
+    for (const TGridLine& line : lines.vertical)
+        labels.place_if_free(line.pixel - canvas.text_width(line.label) / 2, f.bottom + 1, line.label);
 }
 
 void label_at(TCanvas& canvas, int x, int y, const std::string& text)
@@ -127,4 +196,87 @@ void label_at(TCanvas& canvas, int x, int y, const std::string& text)
 void label_right_at(TCanvas& canvas, int right_end, int y, const std::string& text)
 {
     label_at(canvas, right_end - canvas.text_width(text), y, text);
+}
+
+void set_curve_pen(TCanvas& canvas, int i, bool black_white)
+{
+    if (black_white) {
+        // Dashes are all that tells white curves apart.
+        constexpr TPenStyle styles[] = {TPenStyle::solid, TPenStyle::dashed, TPenStyle::dash_dot,
+                                        TPenStyle::dash_dot_dot};
+        canvas.set_pen_colour(colour_white);
+        canvas.set_pen_style(styles[(i - 1) % 4]);
+        return;
+    }
+    canvas.set_pen_colour(curve_colour(i));
+    canvas.set_pen_style(curve_style(i));
+}
+
+int legend_rows(int area_height, int text_height)
+{
+    return (area_height - 2 * legend_margin - 4) / (text_height + 1);
+}
+
+void draw_legend(TCanvas& canvas, const TPlotFrame& f, TGraphState& g, int nfil, bool black_white)
+{
+    const int row_height = canvas.text_height() + 1;
+    const int fit = legend_rows(f.bottom - f.top, canvas.text_height());
+    if (nfil < 1 || fit < 3)
+        return;
+    // When not all fit, the first and last rows are kept for the marks.
+    const bool scrolls = nfil > fit;
+    const int shown = scrolls ? fit - 2 : nfil;
+    g.legend_first = scrolls ? std::clamp(g.legend_first, 1, nfil - shown + 1) : 1;
+    const int first = g.legend_first;
+    const int last = first + shown - 1;
+
+    int text_width = canvas.text_width(fmt_int(nfil));
+    if (scrolls)
+        text_width = std::max({text_width, canvas.text_width(legend_more_above), canvas.text_width(legend_more_below)});
+    const int rows = scrolls ? fit : nfil;
+    const int right = f.right - legend_margin;
+    const int left = right - (2 + legend_sample + legend_margin + text_width + 2);
+    const int top = f.top + legend_margin;
+    const int bottom = top + rows * row_height + 4;
+    if (left <= f.left)
+        return;  // no room beside the axis
+    canvas.set_pen_style(TPenStyle::solid);
+    canvas.set_pen_colour(colour_silver);
+    canvas.set_brush_colour(colour_black);
+    canvas.fill_rect(left, top, right, bottom);
+    canvas.frame_rect(left, top, right, bottom);
+
+    int y = top + 2;
+    const int text_x = left + 2 + legend_sample + legend_margin;
+    if (scrolls) {
+        if (first > 1)
+            label_at(canvas, text_x, y, legend_more_above);
+        y += row_height;
+    }
+    for (int i = first; i <= last; ++i, y += row_height) {
+        set_curve_pen(canvas, i, black_white);
+        const int middle = y + row_height / 2;
+        canvas.line(left + 2, middle, left + 2 + legend_sample, middle);
+        canvas.set_font_colour(black_white ? colour_white : curve_colour(i));
+        canvas.set_brush_colour(colour_black);
+        canvas.text_out(text_x, y, fmt_int(i));
+    }
+    if (scrolls && last < nfil)
+        label_at(canvas, text_x, y, legend_more_below);
+    canvas.set_pen_style(TPenStyle::solid);
+}
+
+void draw_out_of_date(TCanvas& canvas)
+{
+    const int width = canvas.paint_box_width();
+    const int height = canvas.paint_box_height();
+    canvas.set_pen_colour(colour_black);
+    canvas.set_brush_colour(colour_black);
+    canvas.fill_rect(0, 0, width, height);
+    int y = height / 2 - canvas.text_height();
+    for (const char* line : out_of_date_text) {
+        const std::string text = line;
+        label_at(canvas, std::max(0, (width - canvas.text_width(text)) / 2), y, text);
+        y += canvas.text_height() + 2;
+    }
 }

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <exception>
 #include <numbers>
+#include <vector>
 
-#include "engine/poly.h"
+#include "graphs/chebyshev_form.h"
+#include "graphs/factored_response.h"
 #include "graphs/plot_frame.h"
 #include "model/text_forms.h"
 
@@ -50,7 +52,8 @@ extended squared_magnitude(TJw v)
     return v.re * v.re + v.im * v.im;
 }
 
-extended curve_value(int kind, const TFilter& filter, const TPoly& dE, extended w)
+// The value of the kind from the polynomials, in extended.
+extended polynomial_value(int kind, const TFilter& filter, const TPoly& dE, extended w)
 {
     switch (kind) {
     case kind_characteristic: return characteristic_value(filter, w);
@@ -61,10 +64,205 @@ extended curve_value(int kind, const TFilter& filter, const TPoly& dE, extended 
     return NAN;
 }
 
-// The curve file's line: frequency and value in the default exponent form.
-void write_curve_line(TGraphState& g, extended w, extended y)
+// The frequencies of the pixel columns area_left..area_right of the current
+// plot, in extended for the curve file and in double for the curves. They
+// change with every zoom, and are shared by all the filters of one repaint.
+struct TSampleColumns {
+    int first = 0;
+    std::vector<extended> w;
+    std::vector<double> w_double;
+
+    int count() const { return static_cast<int>(w.size()); }
+};
+
+TSampleColumns sample_columns(const TGraphState& g)
 {
-    g.curve_file->write_line(text_exp(w, 23) + " " + text_exp(y, 23));
+    TSampleColumns columns;
+    columns.first = g.area_left;
+    for (int x = g.area_left; x <= g.area_right; ++x) {
+        columns.w.push_back(column_to_frequency(g, x));
+        columns.w_double.push_back(static_cast<double>(columns.w.back()));
+    }
+    return columns;
+}
+
+// The curve file on its way through one plot: the lines of filter
+// curve_number, then closed and logged. A failed write ends the file; the plot
+// is finished before the error is reported.
+class TCurveFileWriting {
+public:
+    explicit TCurveFileWriting(TGraphState& g) : g_(g) {}
+
+    bool writes(int i) const { return g_.save_curve && g_.curve_file && i == g_.curve_number; }
+
+    void write_line(extended w, extended y)
+    {
+        if (!g_.curve_file)
+            return;
+        try {
+            g_.curve_file->write_line(text_exp(w, 23) + " " + text_exp(y, 23));
+        } catch (const TIoError&) {
+            error_ = std::current_exception();
+            g_.curve_file.reset();
+        }
+    }
+
+    void finish(TUserInterface& ui)
+    {
+        if (g_.save_curve) {
+            g_.save_curve = false;
+            if (g_.curve_file) {
+                const std::string name = g_.curve_file->path();
+                try {
+                    g_.curve_file->close();
+                } catch (const TIoError&) {
+                    error_ = std::current_exception();
+                }
+                g_.curve_file.reset();
+                if (!error_)
+                    ui.log_line("Curva #" + fmt_int(g_.curve_number) + " salva em " + name);
+            }
+        }
+        if (error_)
+            std::rethrow_exception(error_);
+    }
+
+private:
+    TGraphState& g_;
+    std::exception_ptr error_;
+};
+
+// The curve of filter i from the polynomials in extended, each sample written
+// to the curve file on the way.
+void polynomial_curve(int kind, const TFilter& filter, const TSampleColumns& columns, TCurveFileWriting& file,
+                      std::vector<double>& y)
+{
+    const TPoly dE = kind == kind_group_delay ? derivative(filter.E) : TPoly{};
+    for (int k = 0; k < columns.count(); ++k) {
+        const extended value = polynomial_value(kind, filter, dE, columns.w[k]);
+        file.write_line(columns.w[k], value);
+        y[k] = static_cast<double>(value);
+    }
+}
+
+// The curve of a filter for the screen, in double precision: the characteristic
+// function from Chebyshev series of X and Y, the others from the poles and zeros
+// when they are the roots of the polynomials. The samples left without a value
+// (and every sample of a filter without usable roots) come from the polynomials.
+void screen_curve(const TGraphState& g, int kind, const TFilter& filter, const TSampleColumns& columns,
+                  std::vector<double>& y)
+{
+    const int count = columns.count();
+    const std::optional<TFactoredFilter> factored =
+        kind == kind_characteristic ? std::nullopt : factored_filter(filter);
+    if (kind == kind_characteristic)
+        characteristic_samples(characteristic_form(filter), columns.w_double.data(), y.data(), count,
+                               {static_cast<double>(g.plot_ymin), static_cast<double>(g.plot_ymax)});
+    else if (!factored)
+        std::fill(y.begin(), y.end(), NAN);
+    else if (kind == kind_magnitude)
+        magnitude_samples(*factored, columns.w_double.data(), y.data(), count);
+    else if (kind == kind_phase)
+        phase_samples(*factored, columns.w_double.data(), y.data(), count);
+    else
+        group_delay_samples(*factored, columns.w_double.data(), y.data(), count);
+    const TPoly dE = kind == kind_group_delay ? derivative(filter.E) : TPoly{};
+    for (int k = 0; k < count; ++k)
+        if (std::isnan(y[k]) && !std::isnan(columns.w[k]))
+            y[k] = static_cast<double>(polynomial_value(kind, filter, dE, columns.w[k]));
+}
+
+// The rows of the samples, held on the area's edges; nothing for a sample
+// without a value. In double: a row needs no more.
+std::optional<int> sample_row(const TGraphState& g, double y_scale, double y_offset, double y)
+{
+    const double r = y_scale * y + y_offset;
+    if (std::isnan(r))
+        return std::nullopt;
+    if (r > g.area_bottom)
+        return g.area_bottom;
+    if (r < g.area_top)
+        return g.area_top;
+    return static_cast<int>(std::nearbyint(r));
+}
+
+// The samples as polylines from column to column; a sample without a value
+// breaks the curve.
+void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const std::vector<double>& y)
+{
+    const auto y_scale = static_cast<double>(g.y_scale);
+    const auto y_offset = static_cast<double>(g.y_offset);
+    std::vector<TPoint> run;
+    run.reserve(y.size());
+    const auto flush = [&] {
+        if (run.size() >= 2)
+            canvas.polyline(run);
+        run.clear();
+    };
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        const std::optional<int> row = sample_row(g, y_scale, y_offset, y[k]);
+        if (!row) {
+            flush();
+            continue;
+        }
+        run.push_back({first_column + static_cast<int>(k), *row});
+    }
+    flush();
+}
+
+void limit_frequencies(extended& wmin, extended& wmax)
+{
+    if (wmax > 1E10L)
+        wmax = 1E10L;
+    if (wmin > 1E10L)
+        wmin = 1E10L;
+}
+
+void remember_ranges(TGraphState& g, int kind, extended wmin, extended wmax, extended ymin, extended ymax)
+{
+    g.plot_kind = kind;
+    g.plot_wmin = wmin;
+    g.plot_wmax = wmax;
+    g.plot_ymin = ymin;
+    g.plot_ymax = ymax;
+}
+
+// A frequency limit that is not positive switches the logarithmic axis off (the
+// parameter itself: later plots are linear too); crossed or equal limits switch
+// the grid off.
+void switch_off_what_the_ranges_forbid(TGraphContext& c, extended wmin, extended wmax, extended ymin,
+                                       extended ymax)
+{
+    if (wmin <= 0 || wmax <= 0)
+        c.params.logscale = false;
+    if (wmax <= wmin || ymax <= ymin)
+        c.graphs.grid = false;
+}
+
+void draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
+{
+    const TGraphState& g = c.graphs;
+    const TSampleColumns columns = sample_columns(g);
+    std::vector<double> y(static_cast<std::size_t>(columns.count()));
+    const int nfil = std::clamp(c.table.nfil, 0, max_filters);
+    for (int i = 1; i <= nfil; ++i) {
+        const TFilter& filter = c.table.filters[i];
+        if (file.writes(i))
+            polynomial_curve(kind, filter, columns, file, y);
+        else
+            screen_curve(g, kind, filter, columns, y);
+        set_curve_pen(canvas, i, g.black_white);
+        draw_samples(canvas, g, columns.first, y);
+    }
+    canvas.set_pen_style(TPenStyle::solid);
+}
+
+void plot_from_params(TGraphContext& c, TCanvas& canvas, int kind, extended ymin, extended ymax)
+{
+    if (!c.table.computed)
+        return;
+    c.graphs.out_of_date = false;
+    plot_response(c, canvas, kind, c.params.wmin, c.params.wmax, ymin, ymax);
 }
 
 }  // namespace
@@ -136,6 +334,17 @@ extended phase_value(const TFilter& filter, extended w)
     return y;
 }
 
+TPoly derivative(const TPoly& p)
+{
+    TPoly d;
+    d.cte = p.cte;
+    const int degree = std::max(top_degree(p), 0);
+    d.degree = std::max(degree - 1, 0);
+    for (int k = 1; k <= degree; ++k)
+        d.coef[k - 1] = k * p.coef[k];
+    return d;
+}
+
 std::optional<int> value_to_row(const TGraphState& g, extended y)
 {
     return clamped_pixel(g.y_scale * y + g.y_offset, g.area_top, g.area_bottom);
@@ -152,8 +361,8 @@ extended row_to_value(const TGraphState& g, extended row)
     return (row - g.y_offset) / g.y_scale;
 }
 
-void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extended wmax,
-               extended ymin, extended ymax)
+void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extended wmax, extended ymin,
+               extended ymax)
 {
     // Equal limits give infinite scales: equal frequency limits leave no column
     // with a frequency (no curve is drawn), equal value limits put the samples
@@ -169,126 +378,71 @@ void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extende
     g.y_scale = f.y_scale;
     g.y_offset = f.y_offset;
 
-    if (g.grid) {
-        // On a logarithmic axis a wide range takes its first step from wmin.
-        const extended h = log && wmin < wmax - wmin ? wmin : wmax - wmin;
-        draw_grid(canvas, f, log, h, wmin, wmax, ymin, ymax);
+    // On a logarithmic axis a wide range takes its first step from wmin.
+    const extended h = log && wmin < wmax - wmin ? wmin : wmax - wmin;
+    const TGridLines lines = g.grid ? draw_grid(canvas, f, {log, h, wmin, wmax, ymin, ymax}) : TGridLines{};
+    // The limits show at least the decimals of the grid's steps.
+    const int y_decimals = std::max(2, decimals_of_step(grid_step(ymax - ymin, value_step_offset)));
+    const int w_decimals = std::max(3, decimals_of_step(grid_step(h, frequency_step_offset)));
+    TLabelPlacer labels(canvas);
+    draw_frame_and_limits(labels, f, fmt_real(6, y_decimals, ymax), fmt_real(6, y_decimals, ymin),
+                          fmt_real(8, w_decimals, wmin), fmt_real(8, w_decimals, wmax));
+    if (known_kind(g.plot_kind)) {
+        const std::string unit = units[g.plot_kind];
+        labels.place_always(f.left - 2 - canvas.text_width(unit), (f.bottom + f.top) / 2 - 6, unit);
     }
-    draw_frame_and_limits(canvas, f, fmt_real(6, 2, ymax), fmt_real(6, 2, ymin), fmt_real(8, 3, wmin),
-                          fmt_real(8, 3, wmax));
-    if (known_kind(g.plot_kind))
-        label_right_at(canvas, f.left - 2, (f.bottom + f.top) / 2 - 6, units[g.plot_kind]);
-    label_at(canvas, (f.right + f.left) / 2 - 14, f.bottom + 1, "rad/s");
+    // The frequency's unit in the corner under the value axis, where it hides no
+    // grid label (in the middle it would hide the decade at 1 rad/s).
+    labels.place_always(f.left - 2 - canvas.text_width("rad/s"), f.bottom + 1, "rad/s");
+    label_grid(labels, f, lines);
 }
 
-void plot_response(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, extended wmin,
-                   extended wmax, extended ymin, extended ymax)
+void plot_response(TGraphContext& c, TCanvas& canvas, int kind, extended wmin, extended wmax, extended ymin,
+                   extended ymax)
 {
-    TGraphState& g = st.graphs;
-    if (wmax > 1E10L)
-        wmax = 1E10L;
-    if (wmin > 1E10L)
-        wmin = 1E10L;
-    g.plot_kind = kind;
-    g.plot_wmin = wmin;
-    g.plot_wmax = wmax;
-    g.plot_ymin = ymin;
-    g.plot_ymax = ymax;
+    TGraphState& g = c.graphs;
+    limit_frequencies(wmin, wmax);
+    remember_ranges(g, kind, wmin, wmax, ymin, ymax);
     if (known_kind(kind))
         canvas.set_caption(captions[kind]);
-    if (wmin <= 0 || wmax <= 0)
-        st.params.logscale = false;  // the parameter itself: later plots are linear too
-    if (wmax <= wmin || ymax <= ymin)
-        g.grid = false;
-    g.plot_log = st.params.logscale;
-    draw_axes(g, canvas, st.params.logscale, wmin, wmax, ymin, ymax);
+    switch_off_what_the_ranges_forbid(c, wmin, wmax, ymin, ymax);
+    g.plot_log = c.params.logscale;
+    draw_axes(g, canvas, c.params.logscale, wmin, wmax, ymin, ymax);
+    TCurveFileWriting file(g);
+    draw_curves(c, canvas, kind, file);
+    if (g.legend)
+        draw_legend(canvas, {g.area_left, g.area_top, g.area_right, g.area_bottom}, g,
+                    std::clamp(c.table.nfil, 0, max_filters), g.black_white);
+    file.finish(c.ui);
+}
 
-    // A failed write ends the curve file; the plot is finished before the error
-    // is reported.
-    std::exception_ptr write_error;
-
-    const int nfil = std::clamp(st.table.nfil, 0, max_filters);
-    for (int i = 1; i <= nfil; ++i) {
-        const TFilter& filter = st.table.filters[i];
-        canvas.set_pen_colour(g.black_white ? colour_white : curve_colour(i));
-        TPoly dE;
-        if (kind == kind_group_delay) {
-            // E′(s) once per filter, on the top of the stack; the top is put back,
-            // as a repaint may come while a computation waits for an answer.
-            const TPoly saved = st.stack.acc_x;
-            st.stack.acc_x = filter.E;
-            st.stack.acc_x.degree = std::max(top_degree(filter.E), 0);
-            poly_derive(st.stack);
-            dE = st.stack.acc_x;
-            st.stack.acc_x = saved;
-        }
-        const bool saving = g.save_curve && g.curve_file && i == g.curve_number;
-        std::optional<int> previous_row;
-        for (int x = g.area_left; x <= g.area_right; ++x) {
-            const extended w = column_to_frequency(g, x);
-            const extended y = curve_value(kind, filter, dE, w);
-            const std::optional<int> row = value_to_row(g, y);
-            if (saving && g.curve_file) {
-                try {
-                    write_curve_line(g, w, y);
-                } catch (const TIoError&) {
-                    write_error = std::current_exception();
-                    g.curve_file.reset();
-                }
-            }
-            // A sample without a value (0/0 on a pole of K or a zero of E(jw), or
-            // an undefined mapping) breaks the curve.
-            if (x > g.area_left && previous_row && row)
-                canvas.line(x - 1, *previous_row, x, *row);
-            previous_row = row;
-        }
+void repaint_response(TGraphContext& c, TCanvas& canvas)
+{
+    if (c.graphs.out_of_date || !c.table.computed) {
+        draw_out_of_date(canvas);
+        return;
     }
-
-    if (g.save_curve) {
-        g.save_curve = false;
-        if (g.curve_file) {
-            const std::string name = g.curve_file->path();
-            try {
-                g.curve_file->close();
-            } catch (const TIoError&) {
-                write_error = std::current_exception();
-            }
-            g.curve_file.reset();
-            if (!write_error)
-                ui.log_line("Curva #" + fmt_int(g.curve_number) + " salva em " + name);
-        }
-    }
-    if (write_error)
-        std::rethrow_exception(write_error);
+    const TGraphState& g = c.graphs;
+    plot_response(c, canvas, g.plot_kind, g.plot_wmin, g.plot_wmax, g.plot_ymin, g.plot_ymax);
 }
 
-namespace {
-
-void plot_from_params(TState& st, TUserInterface& ui, TCanvas& canvas, int kind, extended ymin, extended ymax)
+void Grafico1Click(TGraphContext& c, TCanvas& canvas)
 {
-    if (st.table.computed)
-        plot_response(st, ui, canvas, kind, st.params.wmin, st.params.wmax, ymin, ymax);
+    plot_from_params(c, canvas, kind_characteristic, c.params.kmin, c.params.kmax);
 }
 
-}  // namespace
-
-void Grafico1Click(TState& st, TUserInterface& ui, TCanvas& canvas)
+void Grafico2Click(TGraphContext& c, TCanvas& canvas)
 {
-    plot_from_params(st, ui, canvas, kind_characteristic, st.params.kmin, st.params.kmax);
-}
-
-void Grafico2Click(TState& st, TUserInterface& ui, TCanvas& canvas)
-{
-    plot_from_params(st, ui, canvas, kind_magnitude, st.params.tmin, st.params.tmax);
+    plot_from_params(c, canvas, kind_magnitude, c.params.tmin, c.params.tmax);
 }
 
 // The phase is kind 4 and the group delay kind 3.
-void Grafico3Click(TState& st, TUserInterface& ui, TCanvas& canvas)
+void Grafico3Click(TGraphContext& c, TCanvas& canvas)
 {
-    plot_from_params(st, ui, canvas, kind_phase, st.params.fmin, st.params.fmax);
+    plot_from_params(c, canvas, kind_phase, c.params.fmin, c.params.fmax);
 }
 
-void Grafico4Click(TState& st, TUserInterface& ui, TCanvas& canvas)
+void Grafico4Click(TGraphContext& c, TCanvas& canvas)
 {
-    plot_from_params(st, ui, canvas, kind_group_delay, st.params.dmin, st.params.dmax);
+    plot_from_params(c, canvas, kind_group_delay, c.params.dmin, c.params.dmax);
 }

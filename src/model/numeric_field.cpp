@@ -1,9 +1,12 @@
 #include "model/numeric_field.h"
 
 #include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <locale.h>
 
 bool parse_int_text(const std::string& text, std::int32_t& value)
 {
@@ -37,6 +40,26 @@ bool parse_int_text(const std::string& text, std::int32_t& value)
     value = static_cast<std::int32_t>(v);
     return true;
 }
+
+namespace {
+
+// from_chars refuses both ends of the range alike. A magnitude too small for a
+// normal number reads as the subnormal, or the zero, nearest to it: the program
+// writes such numbers, rounded to 15 digits, from ones it read. An overflow has
+// no finite value. The text is known to be a plain decimal number here; the C
+// locale keeps its point a point whatever the program's locale says.
+bool read_out_of_range(const char* text, extended& value)
+{
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    errno = 0;
+    const extended parsed = strtold_l(text, nullptr, c_locale);
+    if (std::isinf(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
 
 bool parse_real_text(const std::string& text, extended& value)
 {
@@ -72,10 +95,8 @@ bool parse_real_text(const std::string& text, extended& value)
     std::size_t from = start + (text[start] == '+' ? 1 : 0);
     extended parsed = 0;
     auto res = std::from_chars(text.data() + from, text.data() + text.size(), parsed);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Underflow reads as 0; overflow has no finite value.
-        return false;
-    }
+    if (res.ec == std::errc::result_out_of_range)
+        return read_out_of_range(text.c_str() + from, value);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size())
         return false;
     value = parsed;

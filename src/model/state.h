@@ -1,11 +1,9 @@
 #pragma once
 // Everything a run of the program keeps between commands, in one object that the
 // application owns and passes by reference: the table, the parameters, the
-// polynomial stack, the root arrays, the flags of the computation and the state
-// of the graph windows.
+// polynomial stack, the root arrays and the flags of the computation.
 
 #include "engine/poly.h"
-#include "graphs/graph_state.h"
 #include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/params.h"
@@ -53,6 +51,4 @@ struct TState {
     bool converged = false;          // no extreme frequency moved in this cycle
     extended bairstow_tol = 1E-13L;  // tolerance of the extreme search, per filter
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
-
-    TGraphState graphs;  // the graph windows' plots, flags and zoom
 };

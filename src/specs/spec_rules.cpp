@@ -58,12 +58,14 @@ bool specification_valid(TUserInterface& ui, int i, const TFilterSpec& spec)
 
 bool extremes_valid(TUserInterface& ui, int i, const TFilterSpec& spec)
 {
-    const auto finite = [](const TExtremes& f, int count) {
-        return std::all_of(f.begin() + 1, f.begin() + 1 + std::clamp(count, 0, max_extremes),
+    // Only a band whose number of extremes is known holds any.
+    const auto finite = [&spec](const TExtremes& f, int p) {
+        if (spec.n < 1 || spec.n > max_order || p < 0 || p > spec.n)
+            return true;
+        return std::all_of(f.begin() + 1, f.begin() + 1 + extreme_count(spec.n, p),
                            [](extended x) { return std::isfinite(x); });
     };
-    const bool valid = finite(spec.fx, extreme_count(spec.n, spec.px)) &&
-                       finite(spec.fy, extreme_count(spec.n, spec.py));
+    const bool valid = finite(spec.fx, spec.px) && finite(spec.fy, spec.py);
     if (!valid)
         ui.log_line("Extremo inválido para o filtro #" + fmt_int(i) + ": deve ser um número finito");
     return valid;

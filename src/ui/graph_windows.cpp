@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QWheelEvent>
 #include <exception>
 
+#include "graphs/plot_frame.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/state.h"
@@ -38,14 +40,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { form_.PaintBox1MouseDown(event); }
     void mouseMoveEvent(QMouseEvent* event) override { form_.PaintBox1MouseMove(event); }
     void mouseReleaseEvent(QMouseEvent* event) override { form_.PaintBox1MouseUp(event); }
+    void wheelEvent(QWheelEvent* event) override { form_.PaintBox1MouseWheel(event); }
 
 private:
     TPlotForm& form_;
 };
 
-TPlotForm::TPlotForm(const char* name, const char* caption, TState& st, TUserInterface& ui,
+namespace {
+
+// Rows the legend moves for a notch of the mouse wheel and for PgUp or PgDn.
+constexpr int legend_rows_per_notch = 3;
+constexpr int legend_rows_per_page = 10;
+
+}  // namespace
+
+TPlotForm::TPlotForm(const char* name, const char* caption, TState& st, TGraphState& graphs, TUserInterface& ui,
                      TCommandRunner& runner)
-    : st_(st), ui_(ui), runner_(runner)
+    : st_(st), graphs_(graphs), ui_(ui), runner_(runner)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -81,10 +92,43 @@ void TPlotForm::resizeEvent(QResizeEvent* event)
     StatusBar1->setGeometry(0, box.height(), width(), height() - box.height());
 }
 
+TGraphContext TPlotForm::context()
+{
+    return {st_.table, st_.params, graphs_, ui_};
+}
+
+bool TPlotForm::is_out_of_date() const
+{
+    return graphs_.out_of_date || !st_.table.computed;
+}
+
 void TPlotForm::draw_plot()
 {
     TQtCanvas canvas(*this);
-    plot(canvas);
+    TGraphContext c = context();
+    plot(c, canvas);
+}
+
+bool TPlotForm::plot_command(void (*command)(TGraphContext&, TCanvas&))
+{
+    StatusBar1->clearMessage();  // the readout of another plot means nothing here
+    bool shown = false;
+    {
+        TQtCanvas canvas(*this);
+        TGraphContext c = context();
+        command(c, canvas);
+        shown = canvas.window_shown();
+    }
+    if (shown)
+        PaintBox1->update();
+    return shown;
+}
+
+void TPlotForm::show_out_of_date()
+{
+    graphs_.out_of_date = true;
+    StatusBar1->clearMessage();
+    PaintBox1->update();
 }
 
 void TPlotForm::show_in_front()
@@ -98,7 +142,7 @@ void TPlotForm::PaintBox1Paint(QPainter& painter)
 {
     // Every repaint draws the plot again from the table, except under a rubber
     // band, which lives in the image until it is erased, and inside a plot.
-    if (!st_.graphs.dragging && open_canvases_ == 0) {
+    if (!graphs_.dragging && open_canvases_ == 0) {
         try {
             draw_plot();
         } catch (const std::exception& e) {
@@ -121,8 +165,16 @@ void TPlotForm::keyPressEvent(QKeyEvent* event)
 
 void TPlotForm::FormKeyDown(QKeyEvent* event)
 {
+    // Every key may change the ranges: the readout of the old ones goes.
+    StatusBar1->clearMessage();
     char key = 0;
     switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        scroll_legend(graphs_, event->key() == Qt::Key_PageUp ? -legend_rows_per_page : legend_rows_per_page,
+                      st_.table.nfil);
+        PaintBox1->update();
+        return;
     case Qt::Key_Left: key = '<'; break;
     case Qt::Key_Right: key = '>'; break;
     case Qt::Key_Up: key = 'U'; break;
@@ -146,98 +198,113 @@ void TPlotForm::FormKeyDown(QKeyEvent* event)
 void TPlotForm::PaintBox1MouseDown(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    zoom_button_down(st_.graphs, event->button() == Qt::LeftButton, at.x(), at.y());
+    zoom_button_down(graphs_, event->button() == Qt::LeftButton, at.x(), at.y());
 }
 
 void TPlotForm::PaintBox1MouseMove(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    if (st_.graphs.dragging) {
+    if (graphs_.dragging) {
         {
             TQtCanvas canvas(*this);
-            zoom_mouse_move(st_.graphs, canvas, at.x(), at.y());
+            zoom_mouse_move(graphs_, canvas, at.x(), at.y());
         }
         PaintBox1->update();
     }
-    StatusBar1->showMessage(QString::fromStdString(readout(at.x(), at.y())));
+    // Over the notice of an out-of-date plot there is nothing to read.
+    StatusBar1->showMessage(is_out_of_date() ? QString() : QString::fromStdString(readout(at.x(), at.y())));
 }
 
 void TPlotForm::PaintBox1MouseUp(QMouseEvent*)
 {
-    if (!st_.graphs.dragging)
+    if (!graphs_.dragging)
         return;
     bool zooms = false;
     {
         TQtCanvas canvas(*this);
-        zooms = zoom_button_up(st_.graphs, canvas);
+        zooms = zoom_button_up(graphs_, canvas);
     }
-    if (zooms)
+    if (zooms) {
         zoom();
+        StatusBar1->clearMessage();
+    }
     PaintBox1->update();
 }
 
-TGraphForm::TGraphForm(TState& st, TUserInterface& ui, TCommandRunner& runner)
-    : TPlotForm("Grafico", "Ondrel", st, ui, runner)
+void TPlotForm::PaintBox1MouseWheel(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0 || !graphs_.legend)
+        return;
+    scroll_legend(graphs_, -notches * legend_rows_per_notch, st_.table.nfil);
+    PaintBox1->update();
+}
+
+TGraphForm::TGraphForm(TState& st, TGraphState& graphs, TUserInterface& ui, TCommandRunner& runner)
+    : TPlotForm("Grafico", "Ondrel", st, graphs, ui, runner)
 {
 }
 
-void TGraphForm::plot(TCanvas& canvas)
+void TGraphForm::plot(TGraphContext& c, TCanvas& canvas)
 {
-    const TGraphState& g = st_.graphs;
-    plot_response(st_, ui_, canvas, g.plot_kind, g.plot_wmin, g.plot_wmax, g.plot_ymin, g.plot_ymax);
+    repaint_response(c, canvas);
 }
 
 TKeyAction TGraphForm::key_action(char key)
 {
-    return graph_key(st_, key);
+    TGraphContext c = context();
+    return graph_key(c, key);
 }
 
 void TGraphForm::zoom()
 {
-    graph_zoom(st_.graphs);
+    graph_zoom(graphs_);
 }
 
 std::string TGraphForm::readout(int x, int y) const
 {
-    return graph_readout(st_.graphs, x, y);
+    return graph_readout(graphs_, x, y);
 }
 
 void TGraphForm::save_curve()
 {
+    // Curves that no longer belong to the table are not saved.
+    if (is_out_of_date())
+        return;
     hide();
     // A file that cannot be created stops here, with the window hidden until
     // the next plot; otherwise the plot writes the curve while it draws it.
     runner_.run_command([this] {
-        ask_curve_file(st_, ui_);
+        TGraphContext c = context();
+        ask_curve_file(c);
         show_in_front();
         draw_plot();
     });
 }
 
-TPoleZeroForm::TPoleZeroForm(TState& st, TUserInterface& ui, TCommandRunner& runner)
-    : TPlotForm("PolosZeros", "Pólos e Zeros", st, ui, runner)
+TPoleZeroForm::TPoleZeroForm(TState& st, TGraphState& graphs, TUserInterface& ui, TCommandRunner& runner)
+    : TPlotForm("PolosZeros", "Pólos e Zeros", st, graphs, ui, runner)
 {
 }
 
-void TPoleZeroForm::plot(TCanvas& canvas)
+void TPoleZeroForm::plot(TGraphContext& c, TCanvas& canvas)
 {
-    const TGraphState& g = st_.graphs;
-    plot_poles_zeros(st_, ui_, canvas, g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax);
+    repaint_poles_zeros(c, canvas);
 }
 
 TKeyAction TPoleZeroForm::key_action(char key)
 {
-    return pole_zero_key(st_, key);
+    return pole_zero_key(graphs_, key);
 }
 
 void TPoleZeroForm::zoom()
 {
-    pole_zero_zoom(st_.graphs);
+    pole_zero_zoom(graphs_);
 }
 
 std::string TPoleZeroForm::readout(int x, int y) const
 {
-    return pole_zero_readout(st_.graphs, x, y);
+    return pole_zero_readout(graphs_, x, y);
 }
 
 namespace {

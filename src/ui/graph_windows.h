@@ -4,7 +4,8 @@
 //
 // A plot window keeps an image of its paint box: every repaint draws the plot
 // again into it from the table and the plot state, and the mouse's rubber band
-// is xor-ed into it, so that drawing the band twice erases it exactly.
+// is xor-ed into it, so that drawing the band twice erases it exactly. The two
+// plot windows share one TGraphState, owned beside them by the application.
 
 #include <QImage>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphs/graph_state.h"
 #include "graphs/interaction.h"
 #include "numeric/extended.h"
 #include "model/params.h"
@@ -19,6 +21,7 @@
 class QCheckBox;
 class QPushButton;
 class QStatusBar;
+class QWheelEvent;
 class TCanvas;
 class TCommandRunner;
 class TNEdit;
@@ -31,7 +34,20 @@ class TPlotForm : public QWidget {
 public:
     static constexpr int status_bar_height = 19;
 
-    TPlotForm(const char* name, const char* caption, TState& st, TUserInterface& ui, TCommandRunner& runner);
+    TPlotForm(const char* name, const char* caption, TState& st, TGraphState& graphs, TUserInterface& ui,
+              TCommandRunner& runner);
+
+    // A graph command of the main menu, drawn in this window: true when it
+    // plotted (the table is computed), and the window is then to be shown.
+    bool plot_command(void (*command)(TGraphContext&, TCanvas&));
+
+    // The table has changed or is being computed: the plot windows show that
+    // they are out of date, instead of curves that no longer belong to it,
+    // until a graph command draws them again. The flag is shared: this marks
+    // both windows, and repaints this one.
+    void show_out_of_date();
+
+    TGraphState& graphs() { return graphs_; }
 
     // The size the paint box has, or will have once the window is shown.
     QSize paint_box_size() const;
@@ -48,7 +64,7 @@ public:
 protected:
     // The plot with the window's current ranges (the repaint), and what the keys,
     // the zoom and the readout do in this window.
-    virtual void plot(TCanvas& canvas) = 0;
+    virtual void plot(TGraphContext& c, TCanvas& canvas) = 0;
     virtual TKeyAction key_action(char key) = 0;
     virtual void zoom() = 0;
     virtual std::string readout(int x, int y) const = 0;
@@ -63,7 +79,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    TGraphContext context();
+    bool is_out_of_date() const;
+
     TState& st_;
+    TGraphState& graphs_;
     TUserInterface& ui_;
     TCommandRunner& runner_;
 
@@ -73,6 +93,7 @@ private:
     void PaintBox1MouseDown(QMouseEvent* event);
     void PaintBox1MouseMove(QMouseEvent* event);
     void PaintBox1MouseUp(QMouseEvent* event);
+    void PaintBox1MouseWheel(QWheelEvent* event);
     void FormKeyDown(QKeyEvent* event);
 
     QImage image_;
@@ -83,10 +104,10 @@ private:
 class TGraphForm : public TPlotForm {
     Q_OBJECT
 public:
-    TGraphForm(TState& st, TUserInterface& ui, TCommandRunner& runner);
+    TGraphForm(TState& st, TGraphState& graphs, TUserInterface& ui, TCommandRunner& runner);
 
 protected:
-    void plot(TCanvas& canvas) override;
+    void plot(TGraphContext& c, TCanvas& canvas) override;
     TKeyAction key_action(char key) override;
     void zoom() override;
     std::string readout(int x, int y) const override;
@@ -96,10 +117,10 @@ protected:
 class TPoleZeroForm : public TPlotForm {
     Q_OBJECT
 public:
-    TPoleZeroForm(TState& st, TUserInterface& ui, TCommandRunner& runner);
+    TPoleZeroForm(TState& st, TGraphState& graphs, TUserInterface& ui, TCommandRunner& runner);
 
 protected:
-    void plot(TCanvas& canvas) override;
+    void plot(TGraphContext& c, TCanvas& canvas) override;
     TKeyAction key_action(char key) override;
     void zoom() override;
     std::string readout(int x, int y) const override;

@@ -44,10 +44,10 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
     Parametros = std::make_unique<TParamsForm>(params_window_, st_, *this, *this);
     Pergunta = std::make_unique<TQuestionDialog>();
     RealRequerido = std::make_unique<TNumberPrompt>(true);
-    Grafico = std::make_unique<TGraphForm>(st_, *this, *this);
+    Grafico = std::make_unique<TGraphForm>(st_, graphs_, *this, *this);
     ParametrosGraficos = std::make_unique<TGraphParamsForm>(st_, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
-    PolosZeros = std::make_unique<TPoleZeroForm>(st_, *this, *this);
+    PolosZeros = std::make_unique<TPoleZeroForm>(st_, graphs_, *this, *this);
     Instrucoes->place_on(QGuiApplication::primaryScreen());
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
@@ -216,15 +216,11 @@ void TOndrelApp::show_window(QWidget* window)
     window->activateWindow();
 }
 
-void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&))
+void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&))
 {
-    TQtCanvas canvas(*window);
-    command(st_, *this, canvas);
     // A table that is not computed is not plotted, and nothing is shown.
-    if (canvas.window_shown()) {
+    if (window->plot_command(command))
         show_window(window);
-        window->PaintBox1->update();
-    }
 }
 
 void TOndrelApp::run_command(const std::function<void()>& command)

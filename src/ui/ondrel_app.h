@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/graph_state.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "specs/config.h"
@@ -41,6 +42,7 @@ public:
     void start();
 
     TState& state() { return st_; }
+    TGraphState& graph_state() { return graphs_; }
     TSpecWindow& spec_logic() { return spec_window_; }
     // The eleven windows in the order of their creation.
     std::vector<QWidget*> windows() const;
@@ -99,7 +101,7 @@ private:
     void FormCloseRequested();
     void show_window(QWidget* window);
     // A graph command: plots in the window, which it shows in front.
-    void plot_in(TPlotForm* window, void (*command)(TState&, TUserInterface&, TCanvas&));
+    void plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
     void connect_menu();
@@ -109,6 +111,7 @@ private:
     TState st_;
     TSpecWindow spec_window_;
     TParamsWindow params_window_;
+    TGraphState graphs_;  // shared by the graph window and the pole-zero window
 
     // Created in this order, the main window first.
     std::unique_ptr<TMainForm> Form1;

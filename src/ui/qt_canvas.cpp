@@ -11,6 +11,18 @@ QColor qt_colour(TColour c)
     return QColor(c.r, c.g, c.b);
 }
 
+Qt::PenStyle qt_pen_style(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::solid: break;
+    case TPenStyle::dotted: return Qt::DotLine;
+    case TPenStyle::dashed: return Qt::DashLine;
+    case TPenStyle::dash_dot: return Qt::DashDotLine;
+    case TPenStyle::dash_dot_dot: return Qt::DashDotDotLine;
+    }
+    return Qt::SolidLine;
+}
+
 }  // namespace
 
 TQtCanvas::TQtCanvas(TPlotForm& form) : form_(form)
@@ -45,7 +57,7 @@ void TQtCanvas::apply_pen()
     QPen pen(pen_colour_);
     pen.setWidth(0);
     pen.setCapStyle(Qt::FlatCap);
-    pen.setStyle(pen_style_ == TPenStyle::dotted ? Qt::DotLine : Qt::SolidLine);
+    pen.setStyle(qt_pen_style(pen_style_));
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
     painter_.setCompositionMode(pen_mode_ == TPenMode::exclusive_or ? QPainter::RasterOp_SourceXorDestination
@@ -108,10 +120,21 @@ void TQtCanvas::line(int x0, int y0, int x1, int y1)
 
 void TQtCanvas::polyline(const std::vector<TPoint>& points)
 {
-    // Segment by segment, each without its end point: a closed figure sets every
-    // pixel once, so that in exclusive-or mode drawing it again erases it.
-    for (std::size_t i = 1; i < points.size(); ++i)
-        line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (pen_mode_ == TPenMode::exclusive_or) {
+        // Segment by segment, each without its end point: a closed figure sets
+        // every pixel once, so that drawing it again erases it.
+        for (std::size_t i = 1; i < points.size(); ++i)
+            line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        return;
+    }
+    // One path: a curve of two thousand columns in one call, and a dash
+    // pattern that runs on from segment to segment.
+    if (points.size() < 2 || !begin())
+        return;
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    painter_.drawPolyline(polygon);
 }
 
 void TQtCanvas::ellipse(int left, int top, int right, int bottom)
@@ -138,6 +161,11 @@ void TQtCanvas::text_out(int x, int y, const std::string& text)
 int TQtCanvas::text_width(const std::string& text)
 {
     return QFontMetrics(form_.font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TQtCanvas::text_height()
+{
+    return QFontMetrics(form_.font()).height();
 }
 
 int TQtCanvas::paint_box_width()

@@ -28,6 +28,7 @@ public:
     void ellipse(int left, int top, int right, int bottom) override;
     void text_out(int x, int y, const std::string& text) override;
     int text_width(const std::string& text) override;
+    int text_height() override;
 
     int paint_box_width() override;
     int paint_box_height() override;

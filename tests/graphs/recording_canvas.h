@@ -72,15 +72,44 @@ public:
                 found.push_back(f);
         return found;
     }
-    // The dotted lines are the grid; the solid ones the curves and the crosses.
-    std::vector<TFigure> grid_lines() const { return lines_of_style(TPenStyle::dotted); }
-    std::vector<TFigure> solid_lines() const { return lines_of_style(TPenStyle::solid); }
+    // The dotted lines are the grid; the others the curves (a polyline counts as
+    // its segments), the crosses and the legend's stretches of pen.
+    std::vector<TFigure> grid_lines() const { return segments_if([](const TFigure& f) { return f.style == TPenStyle::dotted; }); }
+    std::vector<TFigure> solid_lines() const { return segments_if([](const TFigure& f) { return f.style == TPenStyle::solid; }); }
+    std::vector<TFigure> curve_segments() const { return segments_if([](const TFigure& f) { return f.style != TPenStyle::dotted; }); }
     std::vector<TFigure> lines_of_style(TPenStyle style) const
     {
+        return segments_if([style](const TFigure& f) { return f.style == style; });
+    }
+    // Lines, and the segments of the polylines drawn in copy mode, that pass the test.
+    template <class Test>
+    std::vector<TFigure> segments_if(Test test) const
+    {
         std::vector<TFigure> found;
-        for (const TFigure& f : of_kind(TFigure::Kind::line))
-            if (f.style == style)
+        for (const TFigure& f : figures) {
+            if (!test(f))
+                continue;
+            if (f.kind == TFigure::Kind::line)
                 found.push_back(f);
+            if (f.kind == TFigure::Kind::polyline && f.mode == TPenMode::copy)
+                for (std::size_t i = 1; i < f.points.size(); ++i) {
+                    TFigure segment = f;
+                    segment.kind = TFigure::Kind::line;
+                    segment.points.clear();
+                    segment.x0 = f.points[i - 1].x;
+                    segment.y0 = f.points[i - 1].y;
+                    segment.x1 = f.points[i].x;
+                    segment.y1 = f.points[i].y;
+                    found.push_back(segment);
+                }
+        }
+        return found;
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> found;
+        for (const TFigure& f : of_kind(TFigure::Kind::text))
+            found.push_back(f.text);
         return found;
     }
 

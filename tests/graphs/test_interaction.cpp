@@ -14,27 +14,30 @@
 namespace {
 
 struct InteractionTest : ::testing::Test {
-    TState st;
+    TFilterTable table;
+    TParams params;
+    TGraphState graphs;
     TScriptedUI ui;
+    TGraphContext context{table, params, graphs, ui};
     TRecordingCanvas canvas;  // 680 × 413: area 57..680 × 0..400
 
     InteractionTest()
     {
         for (int i = 1; i <= 3; ++i)
-            st.table.filters[i] = butterworth(i + 1);
-        st.table.nfil = 3;
-        st.table.computed = true;
+            table.filters[i] = butterworth(i + 1);
+        table.nfil = 3;
+        table.computed = true;
     }
     void set_ranges(extended wmin, extended wmax, extended ymin, extended ymax)
     {
-        st.graphs.plot_wmin = wmin;
-        st.graphs.plot_wmax = wmax;
-        st.graphs.plot_ymin = ymin;
-        st.graphs.plot_ymax = ymax;
+        graphs.plot_wmin = wmin;
+        graphs.plot_wmax = wmax;
+        graphs.plot_ymin = ymin;
+        graphs.plot_ymax = ymax;
     }
     void expect_ranges(extended wmin, extended wmax, extended ymin, extended ymax, const std::string& where)
     {
-        const TGraphState& g = st.graphs;
+        const TGraphState& g = graphs;
         const extended tolerance = 1E-15L;
         EXPECT_NEAR(g.plot_wmin, wmin, tolerance * (1 + std::fabs(wmin))) << where;
         EXPECT_NEAR(g.plot_wmax, wmax, tolerance * (1 + std::fabs(wmax))) << where;
@@ -73,45 +76,45 @@ TEST_F(InteractionTest, GraphKeysChangeTheRanges)
         {false, {0, 2, -60, 10}, "xQ9 ", {0, 2, -60, 10}},
     };
     for (const Case& c : cases) {
-        st.params.logscale = c.log;
+        params.logscale = c.log;
         set_ranges(c.before[0], c.before[1], c.before[2], c.before[3]);
         for (const char* key = c.keys; *key != 0; ++key)
-            EXPECT_EQ(graph_key(st, *key), TKeyAction::redraw);
+            EXPECT_EQ(graph_key(context, *key), TKeyAction::redraw);
         expect_ranges(c.after[0], c.after[1], c.after[2], c.after[3], std::string("keys ") + c.keys);
     }
 
     // A range beyond the largest real is not taken.
     const extended huge = std::numeric_limits<extended>::max();
     set_ranges(0, 2, -huge, huge);
-    graph_key(st, '-');
-    EXPECT_TRUE(st.graphs.plot_ymin == -huge && st.graphs.plot_ymax == huge);
+    graph_key(context, '-');
+    EXPECT_TRUE(graphs.plot_ymin == -huge && graphs.plot_ymax == huge);
 }
 
 TEST_F(InteractionTest, GraphKeysSwitchFlags)
 {
-    const TGraphState& g = st.graphs;
-    EXPECT_TRUE(st.params.logscale);
-    EXPECT_EQ(graph_key(st, 'l'), TKeyAction::redraw);
-    EXPECT_FALSE(st.params.logscale);
-    graph_key(st, 'L');
-    EXPECT_TRUE(st.params.logscale);
-    graph_key(st, 'g');
+    const TGraphState& g = graphs;
+    EXPECT_TRUE(params.logscale);
+    EXPECT_EQ(graph_key(context, 'l'), TKeyAction::redraw);
+    EXPECT_FALSE(params.logscale);
+    graph_key(context, 'L');
+    EXPECT_TRUE(params.logscale);
+    graph_key(context, 'g');
     EXPECT_FALSE(g.grid);
-    graph_key(st, 'c');
+    graph_key(context, 'c');
     EXPECT_TRUE(g.black_white);
-    EXPECT_EQ(graph_key(st, '#'), TKeyAction::resize_640x400);
-    EXPECT_EQ(graph_key(st, 's'), TKeyAction::save_curve);
-    EXPECT_EQ(graph_key(st, 'S'), TKeyAction::save_curve);
+    EXPECT_EQ(graph_key(context, '#'), TKeyAction::resize_640x400);
+    EXPECT_EQ(graph_key(context, 's'), TKeyAction::save_curve);
+    EXPECT_EQ(graph_key(context, 'S'), TKeyAction::save_curve);
 
     // "L" lasts for the next plot command.
-    graph_key(st, 'L');
-    Grafico2Click(st, ui, canvas);
+    graph_key(context, 'L');
+    Grafico2Click(context, canvas);
     EXPECT_FALSE(g.plot_log);
 }
 
 TEST_F(InteractionTest, PoleZeroKeys)
 {
-    TGraphState& g = st.graphs;
+    TGraphState& g = graphs;
     struct Case {
         const char* keys;
         std::array<extended, 4> after;
@@ -125,25 +128,25 @@ TEST_F(InteractionTest, PoleZeroKeys)
         g.pz_remin = g.pz_immin = -2;
         g.pz_remax = g.pz_immax = 2;
         for (const char* key = c.keys; *key != 0; ++key)
-            EXPECT_EQ(pole_zero_key(st, *key), TKeyAction::redraw);
+            EXPECT_EQ(pole_zero_key(graphs, *key), TKeyAction::redraw);
         EXPECT_EQ((std::array{g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax}), c.after) << c.keys;
     }
-    EXPECT_TRUE(st.params.logscale);
+    EXPECT_TRUE(params.logscale);
     EXPECT_FALSE(g.black_white);
     EXPECT_FALSE(g.save_curve);
-    pole_zero_key(st, 'G');
+    pole_zero_key(graphs, 'G');
     EXPECT_FALSE(g.grid);
-    EXPECT_EQ(pole_zero_key(st, '#'), TKeyAction::resize_640x400);
+    EXPECT_EQ(pole_zero_key(graphs, '#'), TKeyAction::resize_640x400);
 }
 
 // The band is drawn in exclusive-or mode, each rectangle exactly twice (drawn,
 // then erased); right and down it zooms to the ranges under it.
 TEST_F(InteractionTest, MouseZoomOfTheGraph)
 {
-    st.params.logscale = false;
-    plot_response(st, ui, canvas, kind_magnitude, 0, 2, -60, 10);
+    params.logscale = false;
+    plot_response(context, canvas, kind_magnitude, 0, 2, -60, 10);
     canvas.figures.clear();
-    TGraphState& g = st.graphs;
+    TGraphState& g = graphs;
 
     zoom_button_down(g, false, 100, 100);  // not the left button
     EXPECT_FALSE(g.dragging);
@@ -175,8 +178,8 @@ TEST_F(InteractionTest, MouseZoomOfTheGraph)
     expect_ranges(w0, w1, -60 + 70 * (400 - 320) / 400.0L, -60 + 70 * (400 - 80) / 400.0L, "zoom");
 
     // On a logarithmic axis the columns give frequencies by the exponential.
-    st.params.logscale = true;
-    plot_response(st, ui, canvas, kind_magnitude, 0.1L, 10, -60, 10);
+    params.logscale = true;
+    plot_response(context, canvas, kind_magnitude, 0.1L, 10, -60, 10);
     g.zoom_rect = {57, 0, 680, 400};
     graph_zoom(g);
     expect_ranges(0.1L, 10, -60, 10, "log zoom");
@@ -186,7 +189,7 @@ TEST_F(InteractionTest, MouseZoomOfTheGraph)
 
 TEST_F(InteractionTest, LeftwardOrUpwardDragsAreIgnored)
 {
-    TGraphState& g = st.graphs;
+    TGraphState& g = graphs;
     for (const TZoomRect band : {TZoomRect{300, 100, 200, 200}, TZoomRect{200, 200, 300, 100},
                                  TZoomRect{200, 100, 200, 200}}) {
         canvas.figures.clear();
@@ -202,8 +205,8 @@ TEST_F(InteractionTest, LeftwardOrUpwardDragsAreIgnored)
 
 TEST_F(InteractionTest, MouseZoomOfThePoleZeroPlot)
 {
-    plot_poles_zeros(st, ui, canvas, -2, 2, -2, 2);
-    TGraphState& g = st.graphs;
+    plot_poles_zeros(context, canvas, -2, 2, -2, 2);
+    TGraphState& g = graphs;
     EXPECT_EQ(pole_zero_readout(g, 57, 0), "Re=-2.0000 Im=2.0000");
     EXPECT_EQ(pole_zero_readout(g, 680, 300), "Re=2.0000 Im=-1.0000");
     g.zoom_rect = {57, 100, 57 + 623 / 2, 300};
@@ -214,7 +217,7 @@ TEST_F(InteractionTest, MouseZoomOfThePoleZeroPlot)
     EXPECT_NEAR(g.pz_immax, 1, 1E-15L);
 
     // An undefined mapping (equal limits) gives no zoom.
-    plot_poles_zeros(st, ui, canvas, 1, 1, -2, 2);
+    plot_poles_zeros(context, canvas, 1, 1, -2, 2);
     g.zoom_rect = {100, 100, 200, 200};
     pole_zero_zoom(g);
     EXPECT_EQ(g.pz_remin, 1);
@@ -223,48 +226,48 @@ TEST_F(InteractionTest, MouseZoomOfThePoleZeroPlot)
 
 TEST_F(InteractionTest, GraphReadout)
 {
-    st.params.logscale = false;
-    plot_response(st, ui, canvas, kind_characteristic, 0, 2, -4, 4);
-    EXPECT_EQ(graph_readout(st.graphs, 57, 0), "w=0.0000: 4.0000");
-    EXPECT_EQ(graph_readout(st.graphs, 680, 400), "w=2.0000: -4.0000");
+    params.logscale = false;
+    plot_response(context, canvas, kind_characteristic, 0, 2, -4, 4);
+    EXPECT_EQ(graph_readout(graphs, 57, 0), "w=0.0000: 4.0000");
+    EXPECT_EQ(graph_readout(graphs, 680, 400), "w=2.0000: -4.0000");
 }
 
 TEST_F(InteractionTest, SaveCurveAnswers)
 {
     TTempDir dir;
-    TGraphState& g = st.graphs;
+    TGraphState& g = graphs;
 
     // nfil + 1: refused, no dialog, curve number back to 1.
     ui.integer("Salvar filtro número?", 4);
-    ask_curve_file(st, ui);
+    ask_curve_file(context);
     EXPECT_EQ(ui.log, std::vector<std::string>{"Número de filtro inválido"});
     EXPECT_EQ(g.curve_number, 1);
     EXPECT_FALSE(g.save_curve);
     ui.integer("Salvar filtro número?", -1);
-    ask_curve_file(st, ui);
+    ask_curve_file(context);
     EXPECT_EQ(ui.log.back(), "Número de filtro inválido");
 
     // The dialog cancelled: no file.
     ui.integer("Salvar filtro número?", 2).save_file(std::nullopt);
-    ask_curve_file(st, ui);
+    ask_curve_file(context);
     EXPECT_FALSE(g.save_curve);
     EXPECT_FALSE(g.curve_file);
     EXPECT_EQ(g.curve_number, 2);
 
     // A file that cannot be created: the error, and save_curve as it was.
     ui.integer("", 2).save_file(dir.file("no/such/folder"));
-    EXPECT_THROW(ask_curve_file(st, ui), TIoError);
+    EXPECT_THROW(ask_curve_file(context), TIoError);
     EXPECT_FALSE(g.save_curve);
 
     // 0: the file is created, and the next plot leaves it empty.
     const std::string path = dir.file("zero.txt");
     ui.integer("", 0).save_file(path);
-    ask_curve_file(st, ui);
+    ask_curve_file(context);
     EXPECT_TRUE(g.save_curve);
     EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 1, 1, 2, 2}));
     for (const TSaveFilter filter : ui.save_filters)
         EXPECT_EQ(filter, TSaveFilter::last_used);
-    plot_response(st, ui, canvas, kind_magnitude, 0.1L, 10, -60, 10);
+    plot_response(context, canvas, kind_magnitude, 0.1L, 10, -60, 10);
     EXPECT_EQ(read_bytes(path), "");
     EXPECT_EQ(ui.log.back(), "Curva #0 salva em " + path);
     EXPECT_EQ(ui.pending(), 0u);

@@ -11,22 +11,26 @@
 namespace {
 
 struct PoleZeroTest : ::testing::Test {
-    TState st;
+    TFilterTable table;
+    TParams params;
+    TGraphState graphs;
     TScriptedUI ui;
+    TGraphContext context{table, params, graphs, ui};
     TRecordingCanvas canvas;  // 680 × 413: area 57..680 × 0..400
 
+    PoleZeroTest() { graphs.legend = false; }  // shown by the legend's own test
     void plot(extended re_min, extended re_max, extended im_min, extended im_max)
     {
         canvas.figures.clear();
-        plot_poles_zeros(st, ui, canvas, re_min, re_max, im_min, im_max);
+        plot_poles_zeros(context, canvas, re_min, re_max, im_min, im_max);
     }
     int column_of(extended re) const
     {
-        return static_cast<int>(nearest(st.graphs.pz_x_scale * re + st.graphs.pz_x_offset));
+        return static_cast<int>(nearest(graphs.pz_x_scale * re + graphs.pz_x_offset));
     }
     int row_of(extended im) const
     {
-        return static_cast<int>(nearest(st.graphs.pz_y_scale * im + st.graphs.pz_y_offset));
+        return static_cast<int>(nearest(graphs.pz_y_scale * im + graphs.pz_y_offset));
     }
 };
 
@@ -67,15 +71,23 @@ TEST_F(PoleZeroTest, GridSteps)
     EXPECT_EQ(rows, (std::vector{row_of(-2), row_of(-1), row_of(0), row_of(1)}));
     EXPECT_EQ(rows, (std::vector{400, 300, 200, 100}));
 
+    // The limits first; then every grid line's value where it does not meet
+    // them: −2 on both axes lies under a limit.
     const auto texts = canvas.of_kind(TFigure::Kind::text);
-    ASSERT_EQ(texts.size(), 4u);
-    const std::string expected[] = {"  2.0000", " -2.0000", " -2.0000", "  0.5000"};
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(texts[i].text, expected[i]);
-    EXPECT_EQ((TPoint{texts[0].x0, texts[0].y0}), (TPoint{55 - 8 * 7, 0}));
-    EXPECT_EQ((TPoint{texts[1].x0, texts[1].y0}), (TPoint{55 - 8 * 7, 388}));
-    EXPECT_EQ((TPoint{texts[2].x0, texts[2].y0}), (TPoint{58, 401}));
-    EXPECT_EQ((TPoint{texts[3].x0, texts[3].y0}), (TPoint{678 - 8 * 7, 401}));
+    struct Label {
+        int x, y;
+        std::string text;
+    };
+    const Label expected[] = {
+        {55 - 8 * 7, 0, "  2.0000"},   {55 - 8 * 7, 388, " -2.0000"}, {58, 401, " -2.0000"},
+        {678 - 8 * 7, 401, "  0.5000"}, {55 - 2 * 7, 300 - 6, "-1"},     {55 - 7, 200 - 6, "0"},
+        {55 - 7, 100 - 6, "1"},         {column_of(-1) - 7, 401, "-1"},  {column_of(0) - 3, 401, "0"},
+    };
+    ASSERT_EQ(texts.size(), std::size(expected));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].text, expected[i].text);
+        EXPECT_EQ((TPoint{texts[i].x0, texts[i].y0}), (TPoint{expected[i].x, expected[i].y})) << expected[i].text;
+    }
     EXPECT_EQ(canvas.of_kind(TFigure::Kind::frame).size(), 1u);
     EXPECT_EQ(canvas.shown, 1);
 }
@@ -84,10 +96,10 @@ TEST_F(PoleZeroTest, GridSteps)
 // the first in white; a point beyond the limits on the edge of the area.
 TEST_F(PoleZeroTest, PolesAndZerosOfTwoFilters)
 {
-    st.table.filters[1] = with_roots({{-1, 1}, {-1, -1}}, {{0, 1.5L}, {0, -1.5L}});
-    st.table.filters[2] = with_roots({{-5, 0.5L}}, {});  // P of degree 0: crosses only
-    st.table.nfil = 2;
-    st.graphs.black_white = true;  // not for poles and zeros
+    table.filters[1] = with_roots({{-1, 1}, {-1, -1}}, {{0, 1.5L}, {0, -1.5L}});
+    table.filters[2] = with_roots({{-5, 0.5L}}, {});  // P of degree 0: crosses only
+    table.nfil = 2;
+    graphs.black_white = true;  // not for poles and zeros
     plot(-2, 2, -2, 2);
 
     struct Cross {
@@ -121,20 +133,20 @@ TEST_F(PoleZeroTest, PolesAndZerosOfTwoFilters)
     EXPECT_EQ(order, (std::vector{K::line, K::line, K::line, K::line, K::ellipse, K::ellipse, K::line, K::line}));
 
     // Held on every edge, and NaN drawn nowhere.
-    EXPECT_EQ(pz_value_to_column(st.graphs, 1E30L), 680);
-    EXPECT_EQ(pz_value_to_column(st.graphs, -INFINITY), 57);
-    EXPECT_EQ(pz_value_to_row(st.graphs, 3), 0);
-    EXPECT_EQ(pz_value_to_row(st.graphs, -3), 400);
-    EXPECT_EQ(pz_value_to_row(st.graphs, NAN), std::nullopt);
+    EXPECT_EQ(pz_value_to_column(graphs, 1E30L), 680);
+    EXPECT_EQ(pz_value_to_column(graphs, -INFINITY), 57);
+    EXPECT_EQ(pz_value_to_row(graphs, 3), 0);
+    EXPECT_EQ(pz_value_to_row(graphs, -3), 400);
+    EXPECT_EQ(pz_value_to_row(graphs, NAN), std::nullopt);
 }
 
 TEST_F(PoleZeroTest, LimitsAndGrid)
 {
-    st.table.filters[1] = butterworth(3);
-    st.table.nfil = 1;
+    table.filters[1] = butterworth(3);
+    table.nfil = 1;
     plot(-2, 1E11L, -2, 2);
     EXPECT_EQ(ui.log, std::vector<std::string>{"Frequência máxima limitada"});
-    EXPECT_EQ(st.graphs.pz_remax, 1E10L);
+    EXPECT_EQ(graphs.pz_remax, 1E10L);
     EXPECT_EQ(canvas.of_kind(TFigure::Kind::text)[3].text, "10000000000.0000");
 
     // Crossed or equal limits turn the grid off before any line; switched on
@@ -143,11 +155,11 @@ TEST_F(PoleZeroTest, LimitsAndGrid)
         for (const std::array<extended, 4>& limits :
              {std::array<extended, 4>{2, -2, -2, 2}, {-2, 2, 1, 1}, {-2, 2, NAN, 2}}) {
             if (grid_again)
-                st.graphs.grid = true;
+                graphs.grid = true;
             plot(limits[0], limits[1], limits[2], limits[3]);
             EXPECT_TRUE(canvas.grid_lines().empty());
             if (!grid_again) {
-                EXPECT_FALSE(st.graphs.grid);
+                EXPECT_FALSE(graphs.grid);
             }
             for (const TFigure& f : canvas.solid_lines())
                 EXPECT_TRUE(f.x0 >= 54 && f.x1 <= 684 && f.y0 >= -4 && f.y0 <= 404);
@@ -157,13 +169,13 @@ TEST_F(PoleZeroTest, LimitsAndGrid)
 
 TEST_F(PoleZeroTest, CommandNeedsAComputedTable)
 {
-    st.table.filters[1] = butterworth(3);
-    st.table.nfil = 1;
-    st.params.remin = -3;
-    Grafico5Click(st, ui, canvas);
+    table.filters[1] = butterworth(3);
+    table.nfil = 1;
+    params.remin = -3;
+    Grafico5Click(context, canvas);
     EXPECT_TRUE(canvas.figures.empty());
-    st.table.computed = true;
-    Grafico5Click(st, ui, canvas);
-    EXPECT_EQ(st.graphs.pz_remin, -3);
+    table.computed = true;
+    Grafico5Click(context, canvas);
+    EXPECT_EQ(graphs.pz_remin, -3);
     EXPECT_EQ(canvas.of_kind(TFigure::Kind::line).size(), 2u * 3 + 4 + 4);  // crosses, grid
 }

@@ -7,6 +7,7 @@
 
 #include "engine/engine_support.h"
 #include "engine/pipeline.h"
+#include "graphs/interaction.h"
 #include "graphs/plot_frame.h"
 #include "graphs/recording_canvas.h"
 #include "graphs/response.h"
@@ -20,13 +21,16 @@ const extended pi = std::numbers::pi_v<extended>;
 
 struct ResponseTest : ::testing::Test {
     TState st;
+    TGraphState graphs;
     TScriptedUI ui;
+    TGraphContext context{st.table, st.params, graphs, ui};
     TRecordingCanvas canvas;  // 680 × 413: area 57..680 × 0..400
 
     ResponseTest()
     {
         st.params.salvarladder = false;
         st.params.salvarsem = false;
+        graphs.legend = false;  // shown by its own tests
     }
     // Computes the filters given as (n, px, py) with Amax 1 dB and Amin 40 dB.
     void compute(std::initializer_list<std::array<int, 3>> filters)
@@ -50,17 +54,17 @@ struct ResponseTest : ::testing::Test {
     void plot(int kind, extended wmin, extended wmax, extended ymin, extended ymax)
     {
         canvas.figures.clear();
-        plot_response(st, ui, canvas, kind, wmin, wmax, ymin, ymax);
+        plot_response(context, canvas, kind, wmin, wmax, ymin, ymax);
     }
     // The column of a frequency and the row of a value in the current plot.
     int column_of(extended w) const
     {
-        const TGraphState& g = st.graphs;
+        const TGraphState& g = graphs;
         return static_cast<int>(nearest(g.x_scale * (g.plot_log ? std::log(w) : w) + g.x_offset));
     }
     int row_of(extended y) const
     {
-        return static_cast<int>(nearest(st.graphs.y_scale * y + st.graphs.y_offset));
+        return static_cast<int>(nearest(graphs.y_scale * y + graphs.y_offset));
     }
 };
 
@@ -80,9 +84,7 @@ TEST_F(ResponseTest, CurvesAgreeWithTheCharacteristicFunction)
     compute({{5, 1, 1}, {4, 0, 2}});
     for (int i = 1; i <= 2; ++i) {
         const TFilter& f = st.table.filters[i];
-        st.stack.acc_x = f.E;
-        poly_derive(st.stack);
-        const TPoly dE = st.stack.acc_x;
+        const TPoly dE = derivative(f.E);
         for (const extended w : {0.05L, 0.3L, 0.77L, 0.99L, 1.3L, 2.0L, 7.5L}) {
             SCOPED_TRACE("filter " + std::to_string(i) + ", w = " + std::to_string(double(w)));
             const extended y = characteristic_value(f, w);
@@ -162,8 +164,8 @@ TEST_F(ResponseTest, CharacteristicFunctionOfOrderThree)
 
     // On −4..4, K = ±100 lands on the rows of ±3.
     plot(kind_characteristic, 0, 2, -4, 4);
-    EXPECT_EQ(value_to_row(st.graphs, compressed_characteristic(100)), 400 - 3 * 400 / 8 - 200);
-    EXPECT_EQ(value_to_row(st.graphs, compressed_characteristic(-100)), 200 + 3 * 400 / 8);
+    EXPECT_EQ(value_to_row(graphs, compressed_characteristic(100)), 400 - 3 * 400 / 8 - 200);
+    EXPECT_EQ(value_to_row(graphs, compressed_characteristic(-100)), 200 + 3 * 400 / 8);
     // Every segment in the passband lies between the rows of 1 and −1.
     for (const TFigure& segment : canvas.solid_lines())
         if (segment.x1 <= column_of(wp)) {
@@ -229,9 +231,9 @@ TEST_F(ResponseTest, GridLines)
         SCOPED_TRACE("w " + std::to_string(double(c.wmin)) + ".." + std::to_string(double(c.wmax)) + ", y " +
                      std::to_string(double(c.ymin)) + ".." + std::to_string(double(c.ymax)));
         st.params.logscale = c.log;
-        st.graphs.grid = true;
+        graphs.grid = true;
         plot(kind_magnitude, c.wmin, c.wmax, c.ymin, c.ymax);
-        ASSERT_EQ(st.graphs.plot_log, c.log);
+        ASSERT_EQ(graphs.plot_log, c.log);
         std::vector<int> columns, rows;
         for (const TFigure& line : canvas.grid_lines()) {
             if (line.vertical_line()) {
@@ -261,6 +263,7 @@ TEST_F(ResponseTest, FrameLabelsAndCaptions)
 {
     table_of({butterworth(3)});
     st.params.logscale = false;
+    graphs.grid = false;  // the grid's labels have a test of their own
     const char* const captions[] = {"Função característica normalizada", "Módulo", "Atraso de grupo", "Fase"};
     const char* const units[] = {"(*)", "dB", "seg", "deg"};
     for (int kind = 1; kind <= 4; ++kind) {
@@ -283,7 +286,7 @@ TEST_F(ResponseTest, FrameLabelsAndCaptions)
         const std::vector<Label> expected{
             {55 - 6 * 7, 0, " 10.00"},         {55 - 6 * 7, 388, "-60.00"},
             {58, 401, "   0.000"},             {678 - 8 * 7, 401, "   2.000"},
-            {55 - 7 * int(unit.size()), 194, unit}, {(680 + 57) / 2 - 14, 401, "rad/s"},
+            {55 - 7 * int(unit.size()), 194, unit}, {55 - 5 * 7, 401, "rad/s"},
         };
         const auto texts = canvas.of_kind(TFigure::Kind::text);
         ASSERT_EQ(texts.size(), expected.size());
@@ -304,15 +307,15 @@ TEST_F(ResponseTest, NonPositiveLimitTurnsTheLogarithmicAxisOff)
     table_of({butterworth(3)});
     ASSERT_TRUE(st.params.logscale);
     plot(kind_magnitude, 0, 10, -60, 10);
-    EXPECT_FALSE(st.graphs.plot_log);
+    EXPECT_FALSE(graphs.plot_log);
     EXPECT_FALSE(st.params.logscale);
     plot(kind_magnitude, 0.1L, 10, -60, 10);
-    EXPECT_FALSE(st.graphs.plot_log);
-    EXPECT_NEAR(st.graphs.x_scale * 5.05L + st.graphs.x_offset, (57 + 680) / 2.0L, 1E-12L);
+    EXPECT_FALSE(graphs.plot_log);
+    EXPECT_NEAR(graphs.x_scale * 5.05L + graphs.x_offset, (57 + 680) / 2.0L, 1E-12L);
 
     plot(kind_magnitude, 1E12L, 1E15L, -60, 10);  // both limits held at 1E10
-    EXPECT_EQ(st.graphs.plot_wmin, 1E10L);
-    EXPECT_EQ(st.graphs.plot_wmax, 1E10L);
+    EXPECT_EQ(graphs.plot_wmin, 1E10L);
+    EXPECT_EQ(graphs.plot_wmax, 1E10L);
 }
 
 // Crossed or equal limits switch the grid off; with the grid switched on again
@@ -331,7 +334,7 @@ TEST_F(ResponseTest, DegenerateLimitsDrawAndReturn)
         SCOPED_TRACE(std::to_string(double(c.wmin)) + ".." + std::to_string(double(c.wmax)) + ", " +
                      std::to_string(double(c.ymin)) + ".." + std::to_string(double(c.ymax)));
         for (const bool grid : {true, false}) {
-            st.graphs.grid = grid;
+            graphs.grid = grid;
             plot(kind_magnitude, c.wmin, c.wmax, c.ymin, c.ymax);
             EXPECT_EQ(canvas.of_kind(TFigure::Kind::frame).size(), 1u);
             EXPECT_LE(canvas.grid_lines().size(), 30u);
@@ -341,37 +344,66 @@ TEST_F(ResponseTest, DegenerateLimitsDrawAndReturn)
             }
         }
         if (!(c.wmax > c.wmin) && !std::isnan(c.wmin)) {
-            EXPECT_FALSE(st.graphs.grid);
+            EXPECT_FALSE(graphs.grid);
         }
     }
     // Equal frequency limits leave no column with a frequency: no curve.
-    st.graphs.grid = true;
+    graphs.grid = true;
     plot(kind_magnitude, 1, 1, -60, 10);
-    EXPECT_FALSE(st.graphs.grid);
+    EXPECT_FALSE(graphs.grid);
     EXPECT_TRUE(canvas.solid_lines().empty());
 }
 
-// Filter i takes colour ((i − 1) mod 7) + 1: the ninth is yellow like the second.
-TEST_F(ResponseTest, ColoursOfTheFilters)
+// Twelve colours that stand out from one another and from the black background,
+// none pure blue; then the same colours dashed, dash-dotted, ... In black and
+// white every curve is white and the dashes alone tell them apart.
+TEST_F(ResponseTest, ColoursAndDashesOfTheFilters)
 {
-    TFilter filters[9];
-    for (int i = 0; i < 9; ++i)
-        filters[i] = butterworth(2);
-    table_of({filters[0], filters[1], filters[2], filters[3], filters[4], filters[5], filters[6], filters[7],
-              filters[8]});
+    const int count = 26;
+    st.table.nfil = count;
+    st.table.computed = true;
+    for (int i = 1; i <= count; ++i)
+        st.table.filters[i] = butterworth(2);
     plot(kind_magnitude, 0.1L, 10, -60, 10);
-    const auto segments = canvas.solid_lines();
-    ASSERT_EQ(segments.size(), 9u * 623);
-    const TColour expected[] = {colour_white, colour_yellow, colour_red, {0, 255, 0}, {0, 255, 255},
-                                {0, 0, 255},  {0, 128, 0},   colour_white, colour_yellow};
-    for (int i = 0; i < 9; ++i)
-        for (int x = 0; x < 623; ++x)
-            ASSERT_EQ(segments[i * 623 + x].pen, expected[i]) << "filter " << i + 1;
+    const auto curves = canvas.of_kind(TFigure::Kind::polyline);
+    ASSERT_EQ(curves.size(), std::size_t(count));
+    for (int i = 1; i <= count; ++i) {
+        const TFigure& curve = curves[i - 1];
+        EXPECT_EQ(curve.points.size(), 624u) << "filter " << i;
+        EXPECT_EQ(curve.pen, curves[(i - 1) % 12].pen) << "filter " << i;
+        const TPenStyle style = i <= 12 ? TPenStyle::solid : i <= 24 ? TPenStyle::dashed : TPenStyle::dash_dot;
+        EXPECT_EQ(curve.style, style) << "filter " << i;
+    }
+    EXPECT_EQ(curves[0].pen, colour_white);
+    EXPECT_EQ(curves[1].pen, colour_yellow);
+    const auto distance = [](TColour a, TColour b) {
+        return std::hypot(double(a.r) - b.r, double(a.g) - b.g, double(a.b) - b.b);
+    };
+    // The contrast ratio on black of the sRGB definition (WCAG 2): pure blue has 2.4.
+    const auto contrast_on_black = [](TColour c) {
+        const auto linear = [](double v) {
+            v /= 255;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const double luminance = 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+        return (luminance + 0.05) / 0.05;
+    };
+    EXPECT_LT(contrast_on_black({0, 0, 255}), 3);
+    for (int i = 0; i < 12; ++i) {
+        const TColour ci = curves[i].pen;
+        EXPECT_GE(contrast_on_black(ci), 4.5) << "filter " << i + 1;
+        for (int k = 0; k < i; ++k)
+            EXPECT_GE(distance(ci, curves[k].pen), 90) << "filters " << k + 1 << " and " << i + 1;
+    }
 
-    st.graphs.black_white = true;
+    graphs.black_white = true;
     plot(kind_magnitude, 0.1L, 10, -60, 10);
-    for (const TFigure& segment : canvas.solid_lines())
-        ASSERT_EQ(segment.pen, colour_white);
+    const auto white = canvas.of_kind(TFigure::Kind::polyline);
+    const TPenStyle cycle[] = {TPenStyle::solid, TPenStyle::dashed, TPenStyle::dash_dot, TPenStyle::dash_dot_dot};
+    for (int i = 1; i <= count; ++i) {
+        EXPECT_EQ(white[i - 1].pen, colour_white);
+        EXPECT_EQ(white[i - 1].style, cycle[(i - 1) % 4]);
+    }
 }
 
 // Filter 2 of three, paint box 680 wide: one line per column 57..680.
@@ -380,12 +412,12 @@ TEST_F(ResponseTest, CurveFile)
     table_of({butterworth(2), butterworth(3), butterworth(4)});
     TTempDir dir;
     const std::string path = dir.file("curva.txt");
-    st.graphs.curve_number = 2;
-    st.graphs.curve_file = std::make_unique<TTextFileWriter>(path);
-    st.graphs.save_curve = true;
+    graphs.curve_number = 2;
+    graphs.curve_file = std::make_unique<TTextFileWriter>(path);
+    graphs.save_curve = true;
     plot(kind_magnitude, 0.1L, 10, -60, 10);
-    EXPECT_FALSE(st.graphs.save_curve);
-    EXPECT_FALSE(st.graphs.curve_file);
+    EXPECT_FALSE(graphs.save_curve);
+    EXPECT_FALSE(graphs.curve_file);
     EXPECT_EQ(ui.log, std::vector<std::string>{"Curva #2 salva em " + path});
 
     const std::string bytes = read_bytes(path);
@@ -398,7 +430,7 @@ TEST_F(ResponseTest, CurveFile)
     }
     ASSERT_EQ(lines.size(), 624u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const extended w = column_to_frequency(st.graphs, 57 + extended(i));
+        const extended w = column_to_frequency(graphs, 57 + extended(i));
         ASSERT_EQ(lines[i], text_exp(w, 23) + " " + text_exp(magnitude_value(st.table.filters[2], w), 23));
     }
     // Butterworth of order 3: −10·log10(1 + w⁶) dB, from 0.1 to 10 rad/s.
@@ -410,66 +442,68 @@ TEST_F(ResponseTest, CurveFile)
         EXPECT_NEAR(dB, -10 * std::log10(1 + std::pow(w, 6)), 1E-9L * (1E-6L + std::fabs(dB))) << line;
     }
     EXPECT_EQ(canvas.solid_lines().size(), 3u * 623);  // the curves are drawn all the same
+    // The curve saved is the one drawn: its rows are those of the file's values.
+    const auto saved = canvas.of_kind(TFigure::Kind::polyline)[1];
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(saved.points[i].y, value_to_row(graphs, std::stold(lines[i].substr(24))));
 
     // Curve number 0 matches no filter: the file is closed empty, and logged.
-    st.graphs.curve_number = 0;
-    st.graphs.curve_file = std::make_unique<TTextFileWriter>(path);
-    st.graphs.save_curve = true;
+    graphs.curve_number = 0;
+    graphs.curve_file = std::make_unique<TTextFileWriter>(path);
+    graphs.save_curve = true;
     plot(kind_magnitude, 0.1L, 10, -60, 10);
     EXPECT_EQ(read_bytes(path), "");
     EXPECT_EQ(ui.log.back(), "Curva #0 salva em " + path);
-    EXPECT_FALSE(st.graphs.save_curve);
+    EXPECT_FALSE(graphs.save_curve);
 }
 
 // A full disk: the plot is finished, then the error reaches the command boundary.
 TEST_F(ResponseTest, CurveFileWriteErrorAfterTheDrawing)
 {
     table_of({butterworth(2)});
-    st.graphs.curve_number = 1;
-    st.graphs.curve_file = std::make_unique<TTextFileWriter>("/dev/full");
-    st.graphs.save_curve = true;
+    graphs.curve_number = 1;
+    graphs.curve_file = std::make_unique<TTextFileWriter>("/dev/full");
+    graphs.save_curve = true;
     EXPECT_THROW(plot(kind_phase, 0.1L, 10, -180, 180), TIoError);
     EXPECT_EQ(canvas.solid_lines().size(), 623u);
-    EXPECT_FALSE(st.graphs.save_curve);
-    EXPECT_FALSE(st.graphs.curve_file);
+    EXPECT_FALSE(graphs.save_curve);
+    EXPECT_FALSE(graphs.curve_file);
     EXPECT_TRUE(ui.log.empty());
     EXPECT_NO_THROW(plot(kind_phase, 0.1L, 10, -180, 180));  // the next repaint writes nothing
 }
 
-// The group delay's derivative goes through the polynomial stack, whose top is
-// left as it was: a repaint may come while a computation waits for an answer.
-TEST_F(ResponseTest, GroupDelayLeavesTheStackAsItWas)
+// E′(s) of the curve file's group delay: k·coef[k], the same constant. For the
+// Butterworth filter of order 3, E = 1 + 2s + 2s² + s³, the delay at 0 is
+// E′(0)/E(0) = 2 s, and (2 + w² + 2w⁴)/(1 + w⁶) in general.
+TEST_F(ResponseTest, GroupDelayOfTheCurveFile)
 {
-    table_of({butterworth(3), chebyshev(5, 0.5L)});
-    st.stack.acc_x = real_poly({1, 2, 3}, 4);
-    st.stack.acc_y = real_poly({5});
-    plot(kind_group_delay, 0.1L, 10, 0, 20);
-    EXPECT_EQ(st.stack.acc_x.degree, 2);
-    EXPECT_EQ(st.stack.acc_x.coef[2], 3);
-    EXPECT_EQ(st.stack.acc_x.cte, 4);
-    EXPECT_EQ(st.stack.acc_y.coef[0], 5);
-    // Butterworth of order 3, E = 1 + 2s + 2s² + s³: the delay at 0 is E′(0)/E(0) = 2 s.
-    const TFilter& f = st.table.filters[1];
-    TPoly dE = f.E;
-    st.stack.acc_x = dE;
-    poly_derive(st.stack);
-    EXPECT_NEAR(group_delay_value(f.E, st.stack.acc_x, 0), 2, 1E-15L);
+    const TFilter f = butterworth(3);
+    const TPoly dE = derivative(f.E);
+    EXPECT_EQ(dE.degree, 2);
+    EXPECT_EQ(dE.cte, f.E.cte);
+    for (int k = 0; k <= 2; ++k)
+        EXPECT_NEAR(dE.coef[k], (k + 1) * f.E.coef[k + 1], 1E-18L);
+    for (const extended w : {0.0L, 0.5L, 1.0L, 3.0L}) {
+        const extended w2 = w * w;
+        EXPECT_NEAR(group_delay_value(f.E, dE, w), (2 + w2 + 2 * w2 * w2) / (1 + w2 * w2 * w2), 1E-15L);
+    }
+    EXPECT_EQ(derivative(real_poly({5})).degree, 0);
 }
 
 TEST_F(ResponseTest, GraphCommandsNeedAComputedTable)
 {
     table_of({butterworth(3)});
     st.table.computed = false;
-    Grafico1Click(st, ui, canvas);
-    Grafico2Click(st, ui, canvas);
-    Grafico3Click(st, ui, canvas);
-    Grafico4Click(st, ui, canvas);
+    Grafico1Click(context, canvas);
+    Grafico2Click(context, canvas);
+    Grafico3Click(context, canvas);
+    Grafico4Click(context, canvas);
     EXPECT_TRUE(canvas.figures.empty());
     EXPECT_EQ(canvas.shown, 0);
 
     st.table.computed = true;
     struct Case {
-        void (*command)(TState&, TUserInterface&, TCanvas&);
+        void (*command)(TGraphContext&, TCanvas&);
         int kind;
         extended TParams::*low;
         extended TParams::*high;
@@ -478,11 +512,206 @@ TEST_F(ResponseTest, GraphCommandsNeedAComputedTable)
                          Case{Grafico2Click, 2, &TParams::tmin, &TParams::tmax},
                          Case{Grafico3Click, 4, &TParams::fmin, &TParams::fmax},
                          Case{Grafico4Click, 3, &TParams::dmin, &TParams::dmax}}) {
-        c.command(st, ui, canvas);
-        EXPECT_EQ(st.graphs.plot_kind, c.kind);
-        EXPECT_EQ(st.graphs.plot_wmin, st.params.wmin);
-        EXPECT_EQ(st.graphs.plot_wmax, st.params.wmax);
-        EXPECT_EQ(st.graphs.plot_ymin, st.params.*c.low);
-        EXPECT_EQ(st.graphs.plot_ymax, st.params.*c.high);
+        c.command(context, canvas);
+        EXPECT_EQ(graphs.plot_kind, c.kind);
+        EXPECT_EQ(graphs.plot_wmin, st.params.wmin);
+        EXPECT_EQ(graphs.plot_wmax, st.params.wmax);
+        EXPECT_EQ(graphs.plot_ymin, st.params.*c.low);
+        EXPECT_EQ(graphs.plot_ymax, st.params.*c.high);
+    }
+}
+
+namespace {
+
+// The boxes of two texts of the recording canvas (7 pixels a character, 12 high),
+// without the blanks that right-align them, meet.
+bool overlap(const TFigure& a, const TFigure& b)
+{
+    const auto left = [](const TFigure& t) {
+        return t.x0 + 7 * static_cast<int>(std::min(t.text.find_first_not_of(' '), t.text.size()));
+    };
+    const int a_right = a.x0 + 7 * static_cast<int>(utf8_length(a.text));
+    const int b_right = b.x0 + 7 * static_cast<int>(utf8_length(b.text));
+    return left(a) < b_right && left(b) < a_right && a.y0 < b.y0 + 12 && b.y0 < a.y0 + 12;
+}
+
+}  // namespace
+
+// Every grid line that has room carries its value, with the decimals of the
+// grid's step, so that a zoom into a ripple of 0.1 dB reads as such; no label
+// overprints another or leaves the paint box; the limits show at least the
+// decimals of their grid.
+TEST_F(ResponseTest, GridLabelsSuitTheRangeAndNeverOverlap)
+{
+    table_of({butterworth(3)});
+    struct Case {
+        bool log;
+        extended wmin, wmax, ymin, ymax;
+        std::vector<std::string> values, frequencies;  // the grid labels drawn, in order
+        std::string ymax_label;
+    };
+    const Case cases[] = {
+        // −60 lies under the lower limit, and 0 rad/s under the left one.
+        {false, 0, 2, -60, 10, {"-50", "-40", "-30", "-20", "-10", "0"}, {"1"}, " 10.00"},
+        // A ripple of 0.1 dB: −0.1 under the lower limit.
+        {false, 0, 2, -0.1L, 0.02L, {"0.0"}, {"1"}, "  0.02"},
+        // Steps of 0.001 dB; −0.100 lies under the unit "dB".
+        {false, 0.98L, 1.02L, -0.105L, -0.095L,
+         {"-0.104", "-0.103", "-0.102", "-0.101", "-0.099", "-0.098", "-0.097", "-0.096"},
+         {"0.99", "1.00", "1.01"}, "-0.095"},
+        // Decades: the labels crowd towards each decade's end, and skip there.
+        {true, 0.1L, 10, -4, 4, {"-3", "-2", "-1", "1", "2", "3"},
+         {"0.2", "0.3", "0.4", "0.5", "0.6", "0.8", "1", "2", "3", "4", "5", "6"}, "  4.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w " + std::to_string(double(c.wmin)) + ".." + std::to_string(double(c.wmax)) + ", y " +
+                     std::to_string(double(c.ymin)) + ".." + std::to_string(double(c.ymax)));
+        st.params.logscale = c.log;
+        graphs.grid = true;
+        plot(kind_magnitude, c.wmin, c.wmax, c.ymin, c.ymax);
+        const auto texts = canvas.of_kind(TFigure::Kind::text);
+        ASSERT_GE(texts.size(), 6u);
+        EXPECT_EQ(texts[0].text, c.ymax_label);
+        std::vector<std::string> values, frequencies;
+        for (std::size_t i = 6; i < texts.size(); ++i) {
+            const TFigure& t = texts[i];
+            if (t.y0 > 400) {
+                frequencies.push_back(t.text);
+                // Centred on its line: the column of its value.
+                EXPECT_NEAR(t.x0 + 3.5 * t.text.size(), column_of(std::stold(t.text)), 4) << t.text;
+            } else {
+                values.push_back(t.text);
+                EXPECT_EQ(t.x0 + 7 * int(t.text.size()), 55) << t.text;
+                EXPECT_NEAR(t.y0 + 6, row_of(std::stold(t.text)), 1) << t.text;
+            }
+        }
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(frequencies, c.frequencies);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(texts[i].x0 >= 0 && texts[i].x0 + 7 * int(utf8_length(texts[i].text)) <= 680)
+                << texts[i].text;
+            for (std::size_t k = 0; k < i; ++k)
+                EXPECT_FALSE(overlap(texts[i], texts[k])) << texts[i].text << " over " << texts[k].text;
+        }
+    }
+}
+
+// The legend: one row per filter at the top right, a stretch of the filter's
+// pen and its number in its colour; "N" hides it. A table too long for the
+// area shows a window of it, with marks of what lies above and below, that
+// PgUp and PgDn move.
+TEST_F(ResponseTest, LegendOfTheFilters)
+{
+    table_of({butterworth(2), butterworth(3), butterworth(4)});
+    graphs.legend = true;
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    const auto frames = canvas.of_kind(TFigure::Kind::frame);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].x1, 680 - 4);
+    EXPECT_EQ(frames[1].y0, 4);
+    const auto all_texts = canvas.texts();
+    EXPECT_EQ(std::vector<std::string>(all_texts.end() - 3, all_texts.end()),
+              (std::vector<std::string>{"1", "2", "3"}));
+    const auto texts = canvas.of_kind(TFigure::Kind::text);
+    const auto samples = canvas.segments_if([&](const TFigure& f) {
+        return f.kind == TFigure::Kind::line && f.style == TPenStyle::solid && f.x0 > frames[1].x0;
+    });
+    ASSERT_EQ(samples.size(), 3u);
+    for (int i = 1; i <= 3; ++i) {
+        const TFigure& number = texts[texts.size() - 4 + i];
+        EXPECT_EQ(number.font, curve_colour(i));
+        EXPECT_EQ(samples[i - 1].pen, curve_colour(i));
+        EXPECT_EQ(samples[i - 1].y0, number.y0 + 6);  // the stretch beside its number
+        EXPECT_LT(samples[i - 1].x1, number.x0);
+    }
+    EXPECT_EQ(graph_key(context, 'n'), TKeyAction::redraw);
+    EXPECT_FALSE(graphs.legend);
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    EXPECT_EQ(canvas.of_kind(TFigure::Kind::frame).size(), 1u);
+    EXPECT_EQ(graph_key(context, 'N'), TKeyAction::redraw);
+    EXPECT_TRUE(graphs.legend);
+
+    // 40 filters in an area of 400 rows: 29 rows of 13, 27 of them filters.
+    st.table.nfil = 40;
+    for (int i = 4; i <= 40; ++i)
+        st.table.filters[i] = butterworth(2);
+    ASSERT_EQ(legend_rows(400, 12), 29);
+    struct Case {
+        int scroll;
+        std::string first_row, first_filter, last_filter, last_row;
+    };
+    for (const Case& c : {Case{0, "", "1", "27", "▼ PgDn"}, Case{10, "▲ PgUp", "11", "37", "▼ PgDn"},
+                         Case{10, "▲ PgUp", "14", "40", ""}, Case{-30, "", "1", "27", "▼ PgDn"}}) {
+        scroll_legend(graphs, c.scroll, 40);
+        plot(kind_magnitude, 0.1L, 10, -60, 10);
+        const TFigure panel = canvas.of_kind(TFigure::Kind::frame).at(1);
+        std::vector<std::string> legend;
+        for (const TFigure& t : canvas.of_kind(TFigure::Kind::text))
+            if (t.x0 > panel.x0 && t.y0 < 400)
+                legend.push_back(t.text);
+        std::vector<std::string> expected;
+        if (!c.first_row.empty())
+            expected.push_back(c.first_row);
+        for (int i = std::stoi(c.first_filter); i <= std::stoi(c.last_filter); ++i)
+            expected.push_back(std::to_string(i));
+        if (!c.last_row.empty())
+            expected.push_back(c.last_row);
+        EXPECT_EQ(legend, expected) << "scroll " << c.scroll;
+    }
+}
+
+// A plot that no longer matches the table (marked by the windows when it
+// changes or a computation starts, or a table not computed) shows a notice
+// instead of curves, until a graph command draws it again.
+TEST_F(ResponseTest, OutOfDatePlotsShowANotice)
+{
+    table_of({butterworth(3)});
+    Grafico2Click(context, canvas);
+    const auto expect_notice = [&](const char* where) {
+        EXPECT_EQ(canvas.of_kind(TFigure::Kind::polyline).size(), 0u) << where;
+        EXPECT_EQ(canvas.texts(), (std::vector<std::string>{out_of_date_text[0], out_of_date_text[1]})) << where;
+        EXPECT_EQ(canvas.of_kind(TFigure::Kind::fill)[0].corners(), (std::array{0, 0, 680, 413})) << where;
+    };
+    graphs.out_of_date = true;
+    canvas.figures.clear();
+    repaint_response(context, canvas);
+    expect_notice("marked");
+
+    // A graph command on a table still being computed does nothing.
+    st.table.computed = false;
+    graphs.out_of_date = false;
+    canvas.figures.clear();
+    repaint_response(context, canvas);
+    expect_notice("not computed");
+    Grafico2Click(context, canvas);
+    EXPECT_TRUE(canvas.of_kind(TFigure::Kind::polyline).empty());
+
+    st.table.computed = true;
+    graphs.out_of_date = true;
+    Grafico2Click(context, canvas);
+    EXPECT_FALSE(graphs.out_of_date);
+    canvas.figures.clear();
+    repaint_response(context, canvas);
+    EXPECT_EQ(canvas.of_kind(TFigure::Kind::polyline).size(), 1u);
+}
+
+// A filter whose roots are not those of its polynomials is drawn from the
+// polynomials: the rows of the extended evaluation.
+TEST_F(ResponseTest, FilterWithoutUsableRootsIsDrawnFromItsPolynomials)
+{
+    TFilter f = chebyshev(5, 0.5L);
+    f.pole_re[1] *= 2;  // as an entry being recomputed may hold
+    table_of({f});
+    for (const int kind : {kind_magnitude, kind_phase, kind_group_delay}) {
+        plot(kind, 0.1L, 10, kind == kind_phase ? -180 : kind == kind_magnitude ? -60 : 0, kind == kind_phase ? 180 : 20);
+        const TPoly dE = derivative(f.E);
+        const auto curve = canvas.of_kind(TFigure::Kind::polyline).at(0);
+        for (const TPoint& p : curve.points) {
+            const extended w = column_to_frequency(graphs, p.x);
+            const extended y = kind == kind_magnitude ? magnitude_value(f, w)
+                               : kind == kind_phase   ? phase_value(f, w)
+                                                      : group_delay_value(f.E, dE, w);
+            ASSERT_EQ(p.y, value_to_row(graphs, y)) << "kind " << kind << ", w = " << double(w);
+        }
     }
 }

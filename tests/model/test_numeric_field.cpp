@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "model/numeric_field.h"
 
 TEST(NumericField, GeneralFormat)
@@ -47,6 +49,10 @@ TEST(NumericField, ParseReal)
         {"-1.1", true, -1.1L},     {"4E+1", true, 40},  {".5", true, 0.5L},   {"5.", true, 5},
         {"1E-0013", true, 1e-13L}, {"", false, 0},      {"e5", false, 0},     {"1e", false, 0},
         {"+2", true, 2},           {"1.0.0", false, 0}, {"1e99999", false, 0},
+        // Below the smallest normal number: the nearest subnormal, or zero.
+        {"3.36210314311209E-4932", true, 3.36210314311209E-4932L},
+        {"3.6451995318824746025E-4951", true, std::numeric_limits<extended>::denorm_min()},
+        {"-1e-99999", true, 0},
     };
     for (const auto& c : cases) {
         extended v = 99;

@@ -3,6 +3,7 @@
 // the dialogs, and the graph parameters window.
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -21,6 +22,7 @@ private slots:
     void cleanup() { f.tear_down(); }
     void graph_window();
     void pole_zero_window_and_graph_parameters();
+    void out_of_date_plots_and_the_readout();
 
 private:
     // Three filters of orders 1, 2, 3 specified, verified and computed.
@@ -65,7 +67,7 @@ void TestGraphs::graph_window()
 {
     QVERIFY(f.start());
     TGraphForm* graph = f.app->graph_form();
-    TGraphState& g = f.app->state().graphs;
+    TGraphState& g = f.app->graph_state();
 
     // Before the computation the command plots nothing and shows nothing.
     f.action("Grafico2")->setEnabled(true);
@@ -169,7 +171,7 @@ void TestGraphs::pole_zero_window_and_graph_parameters()
     QVERIFY(f.start());
     compute_table();
     TPoleZeroForm* pz = f.app->pole_zero_form();
-    TGraphState& g = f.app->state().graphs;
+    TGraphState& g = f.app->graph_state();
 
     f.trigger("Grafico5");
     QVERIFY(QTest::qWaitForWindowActive(pz));
@@ -238,6 +240,66 @@ void TestGraphs::pole_zero_window_and_graph_parameters()
     QVERIFY(!params->CBlog->isChecked());
     params->close();
     QCOMPARE(open_dialogs(), QString());
+}
+
+// The readout goes with every zoom and every change of plot kind; a table that
+// changes (or starts computing) turns both plots into a notice, with nothing to
+// read or save, until a graph command draws them again.
+void TestGraphs::out_of_date_plots_and_the_readout()
+{
+    QVERIFY(f.start());
+    compute_table();
+    TGraphForm* graph = f.app->graph_form();
+    TPoleZeroForm* pz = f.app->pole_zero_form();
+    TGraphState& g = f.app->graph_state();
+    f.trigger("Grafico5");
+    QVERIFY(QTest::qWaitForWindowActive(pz));
+    f.trigger("Grafico2");
+    QVERIFY(QTest::qWaitForWindowActive(graph));
+    const int zero_dB = *value_to_row(g, 0);
+    QCOMPARE(pixel(graph, 58, zero_dB), QRgb(0xFFFFFF));
+
+    // A move of the mouse over the paint box, as the window receives it.
+    const auto read_at = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, graph->PaintBox1->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(graph->PaintBox1, &move);
+        return graph->StatusBar1->currentMessage();
+    };
+    QVERIFY(read_at({300, 200}).startsWith("w="));
+    QTest::keyClick(graph, '+');
+    QCOMPARE(graph->StatusBar1->currentMessage(), QString());
+    QVERIFY(read_at({310, 200}).startsWith("w="));
+    QTest::mousePress(graph->PaintBox1, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseMove(graph->PaintBox1, QPoint(300, 250));
+    QTest::mouseRelease(graph->PaintBox1, Qt::LeftButton, {}, QPoint(300, 250));
+    QCOMPARE(graph->StatusBar1->currentMessage(), QString());
+    QVERIFY(read_at({320, 200}).startsWith("w="));
+    f.trigger("Grafico1");
+    QCOMPARE(graph->windowTitle(), QString("Função característica normalizada"));
+    QCOMPARE(graph->StatusBar1->currentMessage(), QString());
+
+    f.trigger("Grafico2");
+    graph->show_out_of_date();
+    QVERIFY(g.out_of_date);
+    graph->PaintBox1->repaint();
+    pz->PaintBox1->repaint();
+    for (TPlotForm* window : {static_cast<TPlotForm*>(graph), static_cast<TPlotForm*>(pz)}) {
+        const QImage image = window->paint_box_image();
+        QCOMPARE(image.pixel(58, zero_dB) & 0xFFFFFF, QRgb(0x000000));  // no frame, no curve
+        bool yellow_text = false;
+        for (int x = 0; x < image.width() && !yellow_text; ++x)
+            yellow_text = (image.pixel(x, image.height() / 2 - 6) & 0xFFFFFF) == 0xFFFF00;
+        QVERIFY2(yellow_text, qPrintable(window->objectName()));
+    }
+    QCOMPARE(read_at({300, 200}), QString());
+    QTest::keyClick(graph, 's');  // nothing to save: no question
+    QCOMPARE(open_dialogs(), QString());
+    QVERIFY(graph->isVisible());
+
+    f.trigger("Grafico2");
+    QVERIFY(!g.out_of_date);
+    QCOMPARE(pixel(graph, 58, zero_dB), QRgb(0xFFFFFF));
 }
 
 QTEST_MAIN(TestGraphs)

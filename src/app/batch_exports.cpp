@@ -71,12 +71,14 @@ TSweep& sweep_of(TBatchExports& exports)
 void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path)
 {
     TSvgCanvas canvas(plot_width, plot_height);
+    TGraphState graphs;  // as a graph window starts
+    TGraphContext c{st.table, st.params, graphs, ui};
     switch (kind) {
-    case kind_characteristic: Grafico1Click(st, ui, canvas); break;
-    case kind_magnitude: Grafico2Click(st, ui, canvas); break;
-    case kind_phase: Grafico3Click(st, ui, canvas); break;
-    case kind_group_delay: Grafico4Click(st, ui, canvas); break;
-    case kind_poles_zeros: Grafico5Click(st, ui, canvas); break;
+    case kind_characteristic: Grafico1Click(c, canvas); break;
+    case kind_magnitude: Grafico2Click(c, canvas); break;
+    case kind_phase: Grafico3Click(c, canvas); break;
+    case kind_group_delay: Grafico4Click(c, canvas); break;
+    case kind_poles_zeros: Grafico5Click(c, canvas); break;
     }
     write_export_file(path, canvas.svg());
     ui.log_line("Gráfico salvo em " + path);

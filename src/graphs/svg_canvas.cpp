@@ -67,8 +67,14 @@ void TSvgCanvas::set_pen_mode(TPenMode)
 std::string TSvgCanvas::pen_attributes() const
 {
     std::string a = " fill=\"none\" stroke=\"" + colour_text(pen_) + "\" stroke-width=\"1\"";
-    if (style_ == TPenStyle::dotted)
-        a += " stroke-dasharray=\"1 1\"";
+    // The dash patterns of the window's pens, in pen widths.
+    switch (style_) {
+    case TPenStyle::solid: break;
+    case TPenStyle::dotted: a += " stroke-dasharray=\"1 2\""; break;
+    case TPenStyle::dashed: a += " stroke-dasharray=\"4 2\""; break;
+    case TPenStyle::dash_dot: a += " stroke-dasharray=\"4 2 1 2\""; break;
+    case TPenStyle::dash_dot_dot: a += " stroke-dasharray=\"4 2 1 2 1 2\""; break;
+    }
     return a;
 }
 
@@ -131,9 +137,9 @@ void TSvgCanvas::text_out(int x, int y, const std::string& text)
     if (width <= 0)
         return;
     body_.push_back("<rect x=\"" + half(2 * x - 1) + "\" y=\"" + half(2 * y - 1) + "\" width=\"" +
-                    std::to_string(width) + "\" height=\"" + std::to_string(text_height) + "\" fill=\"" +
+                    std::to_string(width) + "\" height=\"" + std::to_string(text_height()) + "\" fill=\"" +
                     colour_text(brush_) + "\"/>");
-    body_.push_back("<text x=\"" + half(2 * x - 1) + "\" y=\"" + half(2 * (y + text_height - 3) - 1) +
+    body_.push_back("<text x=\"" + half(2 * x - 1) + "\" y=\"" + half(2 * (y + text_baseline) - 1) +
                     "\" textLength=\"" + std::to_string(width) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
                     colour_text(font_) + "\">" + escaped(text) + "</text>");
 }

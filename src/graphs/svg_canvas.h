@@ -3,8 +3,8 @@
 // labels and curves the windows show. Coordinates are the paint box's pixels
 // (the view box is shifted half a pixel, so that a one-pixel line at x covers
 // pixel x). Every line and polyline drawn with one pen, from the moment the pen
-// is set, is one path: a plot sets the pen of each filter once, so each filter's
-// curve is one path, broken by moves where the curve has no value.
+// is set, is one path: a plot sets the pen of each filter's curve once, so the
+// curve is one path, broken by moves where it has no value.
 
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ public:
     std::string svg();
 
     static constexpr int char_width = 7;
-    static constexpr int text_height = 13;
+    static constexpr int text_baseline = 10;  // below the top of a line of text_height() pixels
 
 private:
     void end_path();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <string>
@@ -70,43 +71,62 @@ std::size_t count_of(const std::string& text, const std::string& part)
 
 }  // namespace
 
+// The path of filter i's curve (or crosses): the one in its colour with more
+// than the two points of its sample in the legend.
+std::vector<TSvgPath> paths_of_filter(const std::vector<TSvgPath>& paths, int i)
+{
+    std::vector<TSvgPath> found;
+    for (const TSvgPath& p : paths)
+        if (p.stroke == rgb(curve_colour(i)) && p.points.size() > 2)
+            found.push_back(p);
+    return found;
+}
+
 TEST(SvgCanvas, ResponseCurvesAreOnePathPerFilter)
 {
     TState st;
     compute_table(st, {{3, 3, 3, 40}, {5, 1, 1, 40}, {4, 0, 4, 40}});
     TScriptedUI ui;
-    for (const int kind : {kind_characteristic, kind_magnitude, kind_group_delay, kind_phase}) {
+    struct Kind {
+        int kind;
+        extended ymin, ymax;
+    };
+    for (const Kind& k : {Kind{kind_characteristic, -4, 4}, Kind{kind_magnitude, -60, 10},
+                          Kind{kind_group_delay, 0, 20}, Kind{kind_phase, -180, 180}}) {
+        TGraphState g;
+        TGraphContext c{st.table, st.params, g, ui};
         TSvgCanvas canvas(696, 461);
-        plot_response(st, ui, canvas, kind, 0.1L, 10, -60, 10);
+        plot_response(c, canvas, k.kind, 0.1L, 10, k.ymin, k.ymax);
         const std::string svg = canvas.svg();
         ASSERT_TRUE(well_formed(svg)) << svg;
         EXPECT_NE(svg.find("width=\"696\" height=\"461\""), std::string::npos);
 
-        std::vector<TSvgPath> curves;
-        for (const TSvgPath& p : paths_of(svg))
-            if (!p.dotted)
-                curves.push_back(p);
-        ASSERT_EQ(curves.size(), 3u) << "kind " << kind;
-        const TGraphState& g = st.graphs;
+        const std::vector<TSvgPath> paths = paths_of(svg);
         for (int i = 1; i <= 3; ++i) {
-            const TSvgPath& curve = curves[static_cast<std::size_t>(i - 1)];
-            EXPECT_EQ(curve.stroke, rgb(curve_colour(i)));
+            const std::vector<TSvgPath> curve = paths_of_filter(paths, i);
+            ASSERT_EQ(curve.size(), 1u) << "kind " << k.kind << ", filter " << i;
             std::map<int, int> row_at;
-            for (const auto& [x, y] : curve.points)
+            for (const auto& [x, y] : curve[0].points)
                 row_at[x] = y;
             const TFilter& f = st.table.filters[i];
-            TPoly dE = f.E;  // E′(s) for the group delay
-            for (int k = 0; k < dE.degree; ++k)
-                dE.coef[k] = (k + 1) * f.E.coef[k + 1];
-            dE.degree = f.E.degree - 1;
+            const TPoly dE = derivative(f.E);
+            // At a few columns the row is the value's, rounded, or the edge it lies beyond.
             for (const int x : {g.area_left + 1, (g.area_left + g.area_right) / 2, g.area_right - 40, g.area_right}) {
                 const extended w = column_to_frequency(g, x);
-                const extended y = kind == kind_characteristic ? characteristic_value(f, w)
-                                   : kind == kind_magnitude    ? magnitude_value(f, w)
-                                   : kind == kind_group_delay  ? group_delay_value(f.E, dE, w)
-                                                               : phase_value(f, w);
-                ASSERT_TRUE(row_at.count(x)) << "kind " << kind << ", filter " << i << ", column " << x;
-                EXPECT_EQ(row_at[x], *value_to_row(g, y)) << "kind " << kind << ", filter " << i << ", column " << x;
+                const extended y = k.kind == kind_characteristic ? characteristic_value(f, w)
+                                   : k.kind == kind_magnitude    ? magnitude_value(f, w)
+                                   : k.kind == kind_group_delay  ? group_delay_value(f.E, dE, w)
+                                                                 : phase_value(f, w);
+                const extended row = g.y_scale * y + g.y_offset;
+                const std::string where =
+                    "kind " + std::to_string(k.kind) + ", filter " + std::to_string(i) + ", column " + std::to_string(x);
+                ASSERT_TRUE(row_at.count(x)) << where;
+                if (row > g.area_bottom)
+                    EXPECT_EQ(row_at[x], g.area_bottom) << where;
+                else if (row < g.area_top)
+                    EXPECT_EQ(row_at[x], g.area_top) << where;
+                else
+                    EXPECT_LE(std::fabs(row_at[x] - row), 0.5L + 1E-6L) << where;
             }
         }
     }
@@ -117,17 +137,17 @@ TEST(SvgCanvas, PoleZeroPlotHasTheCrossesOfEachFilterAndACircleForEachZero)
     TState st;
     compute_table(st, {{5, 1, 1, 40}, {3, 3, 3, 40}});
     TScriptedUI ui;
+    TGraphState g;
+    TGraphContext c{st.table, st.params, g, ui};
     TSvgCanvas canvas(640, 400);
-    plot_poles_zeros(st, ui, canvas, -2, 2, -2, 2);
+    plot_poles_zeros(c, canvas, -2, 2, -2, 2);
     const std::string svg = canvas.svg();
     ASSERT_TRUE(well_formed(svg)) << svg;
-    std::vector<TSvgPath> crosses;
-    for (const TSvgPath& p : paths_of(svg))
-        if (!p.dotted)
-            crosses.push_back(p);
-    ASSERT_EQ(crosses.size(), 2u);
-    EXPECT_EQ(crosses[0].points.size(), 4u * 5);  // two strokes of two points per pole
-    EXPECT_EQ(crosses[1].points.size(), 4u * 3);
+    const std::vector<TSvgPath> paths = paths_of(svg);
+    ASSERT_EQ(paths_of_filter(paths, 1).size(), 1u);
+    ASSERT_EQ(paths_of_filter(paths, 2).size(), 1u);
+    EXPECT_EQ(paths_of_filter(paths, 1)[0].points.size(), 4u * 5);  // two strokes of two points per pole
+    EXPECT_EQ(paths_of_filter(paths, 2)[0].points.size(), 4u * 3);
     EXPECT_EQ(count_of(svg, "<ellipse"), 4u);  // the Cauer filter's zeros; Butterworth has none
 }
 

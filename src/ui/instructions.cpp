@@ -99,6 +99,7 @@ const char* const help_text[] = {
     "L: Escala logarítmica ou linear.",
     "G: Ligar ou desligar a grade.",
     "S: Salvar curva.",
+    "I: Salvar o gráfico como imagem: SVG, ou PNG se o nome terminar em .png.",
     "C: Graficos em preto e branco (exceto polos e zeros).",
     "#: Coloca o gráfico em 640x400 pixels.",
     "N: Mostrar ou esconder a legenda (número, cor e traço de cada filtro).",

@@ -32,6 +32,19 @@ void copy_file_members(const TParams& from, TParams& to)
         to.*member = from.*member;
 }
 
+// Every parameter of the window "Parâmetros": those of the file and salvarcfg.
+template <class Visit>
+void for_each_window_member(Visit visit)
+{
+    for (auto member : config_booleans)
+        visit(member);
+    visit(&TParams::salvarcfg);
+    for (auto member : config_integers)
+        visit(member);
+    for (auto member : config_reals)
+        visit(member);
+}
+
 }  // namespace
 
 void read_config(TParams& params, TUserInterface& ui, const std::string& path)
@@ -76,25 +89,34 @@ void write_config(const TParams& params, const std::string& path)
                         &TParams::tolp, &TParams::told})
         out.write_line(text_exp(params.*member, 23));
     // toln and Amax0 share line 29: the blank leading the second is the separator.
-    out.write_line(text_exp(params.toln, 23) + text_exp(params.Amax0, 23));
+    // A negative Amax0 has its sign there instead, and gets a blank of its own:
+    // glued to toln it could not be read back.
+    const std::string Amax0 = text_exp(params.Amax0, 23);
+    out.write_line(text_exp(params.toln, 23) + (Amax0.starts_with('-') ? " " : "") + Amax0);
     out.write_line(text_exp(params.Amin0, 23));
     out.close();
 }
 
 void TParamsWindow::params_to_window(const TParams& params)
 {
-    copy_file_members(params, controls);
-    controls.salvarcfg = params.salvarcfg;
+    for_each_window_member([&](auto member) {
+        if (params.*member != shown_.*member)
+            controls.*member = params.*member;
+        shown_.*member = params.*member;
+    });
 }
 
 void TParamsWindow::window_to_params(TParams& params) const
 {
-    copy_file_members(controls, params);
-    params.salvarcfg = controls.salvarcfg;
+    for_each_window_member([&](auto member) {
+        if (controls.*member != shown_.*member)
+            params.*member = controls.*member;
+    });
 }
 
 void TParamsWindow::Button1Click(TParams& params, TUserInterface& ui)
 {
     window_to_params(params);
+    params_to_window(params);
     ui.log_line("Configuração atualizada");
 }

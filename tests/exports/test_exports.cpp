@@ -182,8 +182,9 @@ TEST_F(ExportsTest, TouchstoneIsLosslessAndMatchesTheDesign)
             EXPECT_EQ(v[3], v[5]);  // reciprocal
             EXPECT_EQ(v[4], v[6]);
             const extended wanted = design_gain(f, v[0] / edge_hz(c.scale));
-            if (wanted > 1E-10L)  // attenuation below 100 dB
+            if (wanted > 1E-10L) {  // attenuation below 100 dB
                 EXPECT_NEAR(S21 / wanted, 1, 1E-12L) << c.name << ": " << line;
+            }
         }
         EXPECT_EQ(rows, 301) << c.name;
     }

@@ -102,9 +102,10 @@ void TestExports::plot_windows_save_their_images()
     compute_table();
     TPlotForm* window = command == "Grafico5" ? static_cast<TPlotForm*>(f.app->pole_zero_form())
                                               : static_cast<TPlotForm*>(f.app->graph_form());
-    f.trigger(command);
+    f.trigger(command.toLatin1().constData());
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, '+');  // a zoom of its own, which the image keeps
+    window->PaintBox1->repaint();
     const QImage shown = window->paint_box_image().copy();
     const QString path = f.path(file);
     TDialogAnswerer answerer;

@@ -459,6 +459,7 @@ void TestMainWindow::instructions_and_about_box()
         "L: Escala logarítmica ou linear.",
         "G: Ligar ou desligar a grade.",
         "S: Salvar curva.",
+        "I: Salvar o gráfico como imagem: SVG, ou PNG se o nome terminar em .png.",
         "C: Graficos em preto e branco (exceto polos e zeros).",
         "#: Coloca o gráfico em 640x400 pixels.",
         "N: Mostrar ou esconder a legenda (número, cor e traço de cada filtro).",

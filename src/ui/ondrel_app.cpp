@@ -11,12 +11,13 @@
 #include <clocale>
 #include <exception>
 
-#include "table/compute.h"
+#include "exports/export_commands.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
+#include "table/compute.h"
 #include "table/whole_table.h"
 #include "ui/about_box.h"
 #include "ui/error_box.h"
@@ -146,6 +147,11 @@ void TOndrelApp::Recalcular1Click()
 void TOndrelApp::Listarsalvar1Click()
 {
     run_command([this] { ::Listarsalvar1Click(st_, *this); });
+}
+
+void TOndrelApp::Exportar1Click()
+{
+    run_command([this] { ::Exportar1Click(st_, *this); });
 }
 
 void TOndrelApp::Salvar2Click()

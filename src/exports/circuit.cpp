@@ -155,7 +155,7 @@ TComplex output_voltage(const TCircuit& c, extended w)
     for (int k = 1; k <= N; ++k) {
         int pivot = k;
         for (int i = k + 1; i <= N; ++i)
-            if (std::abs(at(i, k)) > std::abs(at(pivot, k)))
+            if (magnitude(at(i, k)) > magnitude(at(pivot, k)))
                 pivot = i;
         std::swap(Y[static_cast<std::size_t>(k - 1)], Y[static_cast<std::size_t>(pivot - 1)]);
         for (int i = k + 1; i <= N; ++i) {
@@ -178,5 +178,5 @@ TComplex output_voltage(const TCircuit& c, extended w)
 
 extended transducer_gain(const TCircuit& c, extended w)
 {
-    return 4 * (c.Rg / c.Rl) * std::norm(output_voltage(c, w));
+    return 4 * (c.Rg / c.Rl) * squared_magnitude(output_voltage(c, w));
 }

@@ -3,13 +3,12 @@
 // with its resistance Rg and a load Rl: a realised network as a netlist shows it,
 // and the nodal analysis that checks it before it is written.
 
-#include <complex>
 #include <string>
 #include <vector>
 
+#include "numeric/complex.h"
 #include "numeric/extended.h"
 
-using TComplex = std::complex<extended>;
 
 // A wire joins two nodes that must keep their names, as the ports of a ladder
 // of order 1, whose input is its output.

@@ -29,7 +29,7 @@ extended wanted_gain(const TFilter& f, extended w)
             v = v * s + p.coef[i];
         return p.cte * v;
     };
-    return std::norm(at(f.P) / at(f.E));
+    return squared_magnitude(at(f.P) / at(f.E));
 }
 
 // ---- The ladder ----
@@ -337,7 +337,7 @@ extended circuit_response_error(const TFilter& filter, const TCircuit& c)
         bool near_zero = false;
         for (int t = 1; t <= std::min(filter.P.degree, max_order); ++t) {
             const TComplex z(filter.zero_re[t], filter.zero_im[t]);
-            near_zero = near_zero || std::abs(TComplex(0, w) - z) < 0.02L * std::abs(z);
+            near_zero = near_zero || magnitude(TComplex(0, w) - z) < 0.02L * magnitude(z);
         }
         const extended wanted = wanted_gain(filter, w);
         if (near_zero || !(wanted > 0))

@@ -103,7 +103,7 @@ std::string touchstone_file(const std::vector<std::string>& header, const TFilte
         const TSParameters S = ladder_s_parameters(sections, filter.Rg, filter.Rl, w);
         std::string row = exact_real(f);
         for (const TComplex& v : {S.S11, S.S21, S.S12, S.S22})
-            row += " " + exact_real(v.real()) + " " + exact_real(v.imag());
+            row += " " + exact_real(v.re) + " " + exact_real(v.im);
         line(row);
     }
     if (!version1)

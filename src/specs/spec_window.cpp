@@ -165,10 +165,10 @@ void TSpecWindow::BterminarClick()
                     ", Alfa = " + fmt_real(params.cm, params.dc, f.alfa));
         f.X = initial_char_poly(f.n, f.px);
         init_extremes(f.n, f.px, f.fx);
-        list_extremes(ui, p, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
+        list_extremes(ui, params, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
         f.Y = initial_char_poly(f.n, f.py);
         init_extremes(f.n, f.py, f.fy);
-        list_extremes(ui, p, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
+        list_extremes(ui, params, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
     }
     enabled.Bextremo = enabled.Batenuacao = enabled.Blistarextremos = true;
     st.menu.enable_computable();
@@ -233,8 +233,8 @@ void TSpecWindow::BlistarextremosClick()
     ui.log_line("Filtro #" + fmt_int(i) + ", ordem " + fmt_int(f.n) + ":");
     ui.log_line("Epsilon = " + fmt_real(params.cm, params.dc, f.epsilon));
     ui.log_line("Alfa = " + fmt_real(params.cm, params.dc, f.alfa));
-    list_extremes(ui, p, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
-    list_extremes(ui, p, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
+    list_extremes(ui, params, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
+    list_extremes(ui, params, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
 }
 
 void TSpecWindow::show_read_table()

@@ -23,7 +23,7 @@ void compute_table(TState& st, const std::vector<TFilterSpec>& specs)
 
 extended design_gain(const TFilter& f, extended w)
 {
-    const TComplex s(0, w);
+    const TRefComplex s(0, w);
     return std::norm(value_at(f.P, s) / value_at(f.E, s));
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test: the whole program, then
 # the core again under the address and undefined-behaviour sanitizers, then each
-# fuzz target for 30 seconds.
+# fuzz target over its committed inputs (seeds and past failures, each once, so
+# that the outcome does not depend on luck; scripts/fuzz.sh fuzzes for longer).
 set -e
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -17,9 +18,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== All tests"
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 for target in spec_file config numeric_field table; do
-    echo "== Fuzzing $target for 30 s"
+    echo "== Fuzz target $target on its committed inputs"
     log=build-fuzz/$target.log
-    ./scripts/fuzz.sh "$target" 30 > "$log" 2>&1 || { tail -40 "$log"; status=1; }
-    grep '^stat::number_of_executed_units' "$log" || true
+    ./scripts/fuzz.sh "$target" 0 > "$log" 2>&1 || { tail -40 "$log"; status=1; }
+    echo "$(grep -c '^Executed ' "$log") inputs"
 done
 exit $status

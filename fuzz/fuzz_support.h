@@ -69,7 +69,7 @@ public:
         asked();
         (void)prompt;
         if (!spent() && data_.ConsumeBool())
-            value = data_.ConsumeIntegralInRange<std::int32_t>(-2, 45);
+            value = data_.ConsumeIntegralInRange<std::int32_t>(-1, 6);  // filter numbers, zeros
     }
     void ask_real(const std::string& prompt, extended& value) override
     {

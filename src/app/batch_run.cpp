@@ -41,9 +41,10 @@ constexpr const char* help_text =
     "     calculada. Apenas cabeçalho escrito\";\n"
     "  2  erro de uso, número de --list fora da tabela, ou arquivo que não pode ser\n"
     "     lido ou escrito (mensagem na saída de erro; TABELA fica como estava);\n"
-    "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\"):\n"
-    "     seus valores foram deixados de fora; também quando há ainda redes da saída 4;\n"
-    "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada.\n"
+    "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\")\n"
+    "     e seus valores foram deixados de fora (3 também quando há casos de 4);\n"
+    "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada (\"lattice\" de\n"
+    "     ordem 1, zero que não pode ser criado), e falta na tabela.\n"
     "A linha \"* Resumo: ...\", antes de \"Cálculo completo\", nomeia os filtros das\n"
     "saídas 3 e 4.\n";
 

@@ -213,6 +213,8 @@ void TAtomicFile::write_buffer()
 
 void TAtomicFile::commit()
 {
+    if (committed_)
+        return;
     if (fd_ < 0)
         fail(io_cannot_save, EBADF);
     write_buffer();
@@ -222,13 +224,14 @@ void TAtomicFile::commit()
     fd_ = -1;
     if (close(fd) != 0 && errno != EINTR)
         fail(io_cannot_save, errno);
-    if (in_place_)
-        return;
-    if (rename(writing_.c_str(), target_.c_str()) != 0)
-        fail(io_cannot_save, errno);
-    unregister_pending(slot_);
-    writing_.clear();
-    sync_folder(folder_of(target_));
+    if (!in_place_) {
+        if (rename(writing_.c_str(), target_.c_str()) != 0)
+            fail(io_cannot_save, errno);
+        unregister_pending(slot_);
+        writing_.clear();
+        sync_folder(folder_of(target_));
+    }
+    committed_ = true;
 }
 
 void TAtomicFile::discard() noexcept

@@ -34,7 +34,8 @@ public:
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     void write(std::string_view bytes);
-    // The target now holds exactly the bytes written.
+    // The target now holds exactly the bytes written. Once done, a second call
+    // does nothing.
     void commit();
     // Gives up: the target stays as it was. Safe to call more than once.
     void discard() noexcept;
@@ -58,6 +59,7 @@ private:
     std::size_t written_ = 0;
     std::optional<TWriteFault> fault_;
     int slot_ = -1;  // in the list of files to remove on a signal
+    bool committed_ = false;
 };
 
 // Removes the temporary files of writes in progress. Safe in a signal handler.

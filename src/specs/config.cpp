@@ -76,7 +76,10 @@ void write_config(const TParams& params, const std::string& path)
                         &TParams::tolp, &TParams::told})
         out.write_line(text_exp(params.*member, 23));
     // toln and Amax0 share line 29: the blank leading the second is the separator.
-    out.write_line(text_exp(params.toln, 23) + text_exp(params.Amax0, 23));
+    // A negative Amax0 has its sign there instead, and gets a blank of its own:
+    // glued to toln it could not be read back.
+    const std::string Amax0 = text_exp(params.Amax0, 23);
+    out.write_line(text_exp(params.toln, 23) + (Amax0.starts_with('-') ? " " : "") + Amax0);
     out.write_line(text_exp(params.Amin0, 23));
     out.close();
 }

@@ -88,6 +88,13 @@ TEST(AtomicFile, ReplacesWholeKeepingThePermissions)
         out.close();
     }
     EXPECT_EQ(read_bytes(path), "nova\r\n");
+    {
+        TTextFileWriter again(path);
+        again.write_line("de novo");
+        again.close();
+        again.close();  // nothing more to do
+    }
+    EXPECT_EQ(read_bytes(path), "de novo\r\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"t.txt"});
@@ -96,7 +103,7 @@ TEST(AtomicFile, ReplacesWholeKeepingThePermissions)
         TTextFileWriter out(path);  // given up before its end: the file stays
         out.write_line("outra");
     }
-    EXPECT_EQ(read_bytes(path), "nova\r\n");
+    EXPECT_EQ(read_bytes(path), "de novo\r\n");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"t.txt"});
 }
 

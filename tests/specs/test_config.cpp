@@ -68,6 +68,14 @@ TEST(Config, RoundTripIncludingTheSharedLine)
     EXPECT_EQ(q.Amin0, 80);
     EXPECT_EQ(q.xi0, 0.7L);
     EXPECT_FALSE(q.salvarcfg);  // never in the file
+
+    // A negative Amax0 gets a blank of its own after toln, or it could not be read.
+    p.Amax0 = -2.1L;
+    write_config(p, path);
+    EXPECT_NE(read_bytes(path).find("\r\n 3.50000000000000E-0014 -2.10000000000000E+0000\r\n"), std::string::npos);
+    read_config(q, ui, path);
+    EXPECT_EQ(q.toln, 3.5e-14L);
+    EXPECT_EQ(q.Amax0, -2.1L);
 }
 
 TEST(Config, MissingFileAndOtherVersion)

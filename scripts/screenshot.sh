@@ -1,7 +1,7 @@
 #!/bin/sh
 # Starts the program under a virtual X server, opens the main window and the
-# window "Especificações", types a small table and writes PNG screenshots into
-# the folder given: scripts/screenshot.sh FOLDER
+# window "Especificações", types tables of thirteen and twelve filters, computes
+# them and plots the second, and writes PNG screenshots into the folder given: scripts/screenshot.sh FOLDER
 # The program runs in a scratch folder, so it starts from the default parameters.
 set -e
 [ $# -eq 1 ] || { echo "usage: scripts/screenshot.sh FOLDER" >&2; exit 2; }
@@ -61,42 +61,59 @@ xdotool windowmove --sync "$main" 578 40
 sleep 0.5
 import -window "$main" "$out/main-window.png"
 
-# "Funções", then its first entry, "Especificar tabela a gerar".
-xdotool mousemove --window "$main" 30 12 click 1
-sleep 0.3
-xdotool key Down Return
+# The commands by their shortcuts, as a user at the keyboard gives them.
+command() {
+    xdotool windowfocus --sync "$main"
+    xdotool key "$1"
+}
+
+# "Especificar tabela a gerar".
+command ctrl+e
 spec=$(window_id '^Especifica')
 xdotool windowmove --sync "$spec" 4 40
-xdotool windowfocus --sync "$spec"
-sleep 0.3
-# Three filters, initialised and verified, from the keyboard: the count field
-# has the focus; "Inicializar tabela" follows it and the verification button
-# comes nine fields later.
-xdotool key ctrl+a type 3
-xdotool key Tab space
-xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-sleep 0.5
+# A table of $1 filters of orders 1 to $1, initialised and verified, from the
+# keyboard once the count field has the focus: "Inicializar tabela" follows it
+# and the verification button comes nine fields later.
+specify() {
+    xdotool windowfocus --sync "$spec"
+    sleep 0.3
+    xdotool mousemove --window "$spec" 195 21 click 1
+    xdotool key ctrl+a type "$1"
+    xdotool key Tab space
+    xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    sleep 0.5
+}
+# Order 13 with every zero at infinity and at the origin does not converge in
+# the default number of cycles: the computation stops at "Interromper?", which
+# opens beside the log, and the main window shows the filter in work and "Parar".
+specify 13
 import -window "$spec" "$out/specification-window.png"
-# "Calcular tabela de filtros", the fourth entry of "Funções".
-xdotool mousemove --window "$main" 30 12 click 1
-sleep 0.3
-xdotool key Down Down Down Down Return
-sleep 2
-import -window "$main" "$out/computation.png"
-# Both windows side by side, without the empty screen around them.
+command F9
+question=$(window_id '^Pergunta$')
+sleep 0.5
 import -window root "$work/screen.png"
-convert "$work/screen.png" -trim +repage "$out/session.png"
-# "Gráfico dos módulos", the ninth entry, and "Gráfico de polos e zeros", the twelfth.
-xdotool mousemove --window "$main" 30 12 click 1
-sleep 0.3
-xdotool key Down Down Down Down Down Down Down Down Down Return
-graph=$(window_id '^Módulo$')
+convert "$work/screen.png" -crop 1280x560+0+0 -trim +repage "$out/computing.png"
+# "Sim": the table is left uncomputed; twelve filters compute to the end.
+xdotool windowfocus --sync "$question"
+xdotool key Return
+sleep 0.5
+specify 12
+command F9
+# "Gráfico dos módulos" waits, disabled, until the table is computed.
+graph=""
+tries=0
+until graph=$(xdotool search --onlyvisible --name '^Módulo$' 2>/dev/null | head -n 1) && [ -n "$graph" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 240 ] || { echo "the table was not computed" >&2; exit 1; }
+    command ctrl+2
+    sleep 0.5
+done
+import -window "$main" "$out/computation.png"
 sleep 0.5
 import -window "$graph" "$out/magnitude.png"
 xdotool windowmove --sync "$graph" 4 520
-xdotool mousemove --window "$main" 30 12 click 1
-sleep 0.3
-xdotool key Down Down Down Down Down Down Down Down Down Down Down Down Return
+# "Gráfico de polos e zeros".
+command ctrl+5
 poles=$(window_id '^Pólos e Zeros$')
 sleep 0.5
 import -window "$poles" "$out/poles-zeros.png"

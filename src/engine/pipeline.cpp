@@ -51,6 +51,16 @@ void synthesise(TState& st, TUserInterface& ui, TFilter& filter)
     }
 }
 
+// A table without filters has nothing to compute, and is not a computed table.
+bool has_filters(TFilterTable& table, TUserInterface& ui)
+{
+    if (table.nfil >= 1)
+        return true;
+    table.computed = false;
+    ui.log_line("* Não há filtros a calcular");
+    return false;
+}
+
 }  // namespace
 
 void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
@@ -91,6 +101,8 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
 void Calcular1Click(TState& st, TUserInterface& ui)
 {
     TFilterTable& table = st.table;
+    if (!has_filters(table, ui))
+        return;
     if (!table.computed) {
         // The first cycle of each filter compares its extremes with these.
         for (int i = 1; i <= table.nfil; ++i) {
@@ -130,9 +142,8 @@ void Recalcular1Click(TState& st, TUserInterface& ui)
     if (!st.table.computed || nfil < 1)  // with no filter no answer would end the prompt
         return;
     std::int32_t k = 1;
-    do {
-        ui.ask_int("Recalcular qual filtro dos " + fmt_int(nfil) + "?", k);
-    } while (k < 1 || k > nfil);
+    if (!ui.ask_int_or_cancel("Recalcular qual filtro dos " + fmt_int(nfil) + "?", k, 1, nfil))
+        return;
     st.interrupted = false;
     // Cleared however the computation ends, the end of the program included.
     struct TChooseZeroOrder {

@@ -37,6 +37,13 @@ public:
     virtual bool ask_yes_no(const std::string& question) = 0;
     virtual void ask_int(const std::string& prompt, std::int32_t& value) = 0;
     virtual void ask_real(const std::string& prompt, extended& value) = 0;
+    // An integer in min..max: asked again while the answer lies outside, and a
+    // front end that can says which range is allowed.
+    virtual void ask_int_in_range(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                                  std::int32_t max);
+    // The same, but the user may cancel instead: false then, and `value` unchanged.
+    virtual bool ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                                   std::int32_t max);
     // The chosen file's full name, or nothing when the user cancels.
     virtual std::optional<std::string> choose_open_file() = 0;
     virtual std::optional<std::string> choose_save_file(TSaveFilter filter) = 0;

@@ -32,6 +32,19 @@ void copy_file_members(const TParams& from, TParams& to)
         to.*member = from.*member;
 }
 
+// Every parameter of the window "Parâmetros": those of the file and salvarcfg.
+template <class Visit>
+void for_each_window_member(Visit visit)
+{
+    for (auto member : config_booleans)
+        visit(member);
+    visit(&TParams::salvarcfg);
+    for (auto member : config_integers)
+        visit(member);
+    for (auto member : config_reals)
+        visit(member);
+}
+
 }  // namespace
 
 void read_config(TParams& params, TUserInterface& ui, const std::string& path)
@@ -86,18 +99,24 @@ void write_config(const TParams& params, const std::string& path)
 
 void TParamsWindow::params_to_window(const TParams& params)
 {
-    copy_file_members(params, controls);
-    controls.salvarcfg = params.salvarcfg;
+    for_each_window_member([&](auto member) {
+        if (params.*member != shown_.*member)
+            controls.*member = params.*member;
+        shown_.*member = params.*member;
+    });
 }
 
 void TParamsWindow::window_to_params(TParams& params) const
 {
-    copy_file_members(controls, params);
-    params.salvarcfg = controls.salvarcfg;
+    for_each_window_member([&](auto member) {
+        if (controls.*member != shown_.*member)
+            params.*member = controls.*member;
+    });
 }
 
 void TParamsWindow::Button1Click(TParams& params, TUserInterface& ui)
 {
     window_to_params(params);
+    params_to_window(params);
     ui.log_line("Configuração atualizada");
 }

@@ -23,7 +23,15 @@ class TParamsWindow {
 public:
     TParams controls;  // the controls' states; only the window's own members are used
 
+    // Shows the parameters in force. A control the user edited keeps the edit,
+    // unless its parameter changed since the window last showed it (a prompt's
+    // answer is newer than the edit).
     void params_to_window(const TParams& params);
+    // Only the controls the user edited change their parameters: a parameter
+    // changed elsewhere since the last showing is not put back.
     void window_to_params(TParams& params) const;
     void Button1Click(TParams& params, TUserInterface& ui);  // "Aplicar"
+
+private:
+    TParams shown_;  // the parameters as the window last showed them
 };

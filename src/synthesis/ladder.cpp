@@ -204,9 +204,7 @@ void TLadderSynthesis::choose_zero(int j)
         ui_.log_line("z(" + fmt_int(t) + "): " + real(zero_slots[t].real()) + " " +
                      real(zero_slots[t].imag()) + "j");
     std::int32_t a = next_zero > m ? 0 : next_zero;
-    do {
-        ui_.ask_int("Próximo zero (0=infinito)", a);
-    } while (a < 0 || a > m);
+    ui_.ask_int_in_range("Próximo zero (0=infinito)", a, 0, m);
     if (a == 0)
         whole_removal(j);
     else

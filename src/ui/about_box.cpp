@@ -22,7 +22,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Version = make_label("Version", "Versão");
     Copyright = make_label("Copyright", "Desenvolvido pela equipe do projeto Ondrel");
     Comments = make_label("Comments", "Filtros LC duplamente terminados, em precisão estendida");
-    OKButton = new QPushButton("Fechar", this);
+    OKButton = new QPushButton("&Fechar", this);
     OKButton->setObjectName("OKButton");
     connect(OKButton, &QPushButton::clicked, this, &QDialog::close);
 

@@ -1,16 +1,19 @@
 #include "ui/instructions.h"
 
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "ui/main_menu.h"
 
 namespace {
 
 constexpr int full_width = 1936;
 constexpr int full_height = 1096;
 
-const char* const help_text[] = {
+const char* const help_topics[] = {
     "Ondrel: geração de tabelas de filtros LC duplamente terminados",
     "",
     "O programa nasceu da necessidade de tabelas de filtros passa-baixas com aproximações",
@@ -89,6 +92,10 @@ const char* const help_text[] = {
     "simulação ativa. Com a expansão em impedâncias desligada na janela \"Parâmetros\" obtêm-se",
     "as formas duais.",
     "",
+};
+
+// The commands of the graph windows close the text.
+const char* const graph_commands[] = {
     "Os comandos nos gráficos são:",
     "Mouse: Zoom em área marcada.",
     "R: Reduzir escala horizontal.",
@@ -107,6 +114,28 @@ const char* const help_text[] = {
     "há uma janela onde os valores podem ser especificados.",
 };
 
+// The keys of the main window, its shortcuts read from the menu's table.
+QStringList keyboard_lines()
+{
+    QStringList lines{
+        "TECLADO",
+        "Tudo pode ser feito pelo teclado. F10, ou Alt com a letra sublinhada, abre o menu; nele",
+        "e nas janelas, a letra sublinhada escolhe o comando ou o botão. Atalhos do menu:",
+    };
+    for (const TMenuEntry& entry : main_menu_entries())
+        if (*entry.shortcut != '\0')
+            lines.append("  " + QKeySequence(QString::fromLatin1(entry.shortcut)).toString(QKeySequence::NativeText) +
+                         ": " + QString::fromUtf8(entry.caption).remove(QLatin1Char('&')));
+    lines.append({
+        "Durante um cálculo, \"Parar\" ou Esc na janela principal o interrompe no próximo ponto",
+        "seguro, como responder \"Sim\" a \"Interromper?\".",
+        "Nas perguntas, Enter escolhe o botão em destaque e Esc responde \"Não\"; nos pedidos de",
+        "números, Enter prossegue e, onde há \"Cancelar\", Esc cancela.",
+        "",
+    });
+    return lines;
+}
+
 }  // namespace
 
 TInstructionsForm::TInstructionsForm(QWidget* parent) : QWidget(parent)
@@ -118,7 +147,10 @@ TInstructionsForm::TInstructionsForm(QWidget* parent) : QWidget(parent)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QStringList text;
-    for (const char* line : help_text)
+    for (const char* line : help_topics)
+        text.append(QString::fromUtf8(line));
+    text.append(keyboard_lines());
+    for (const char* line : graph_commands)
         text.append(QString::fromUtf8(line));
     Memo1->setPlainText(text.join(QLatin1Char('\n')));
     auto* layout = new QVBoxLayout(this);

@@ -1,15 +1,7 @@
 #include "ui/log_view.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QTextBlock>
-
-namespace {
-
-// Often enough for the eye, rarely enough to cost nothing next to the lines.
-constexpr qint64 repaint_interval_ms = 50;
-
-}  // namespace
 
 TLogView::TLogView(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -18,19 +10,12 @@ TLogView::TLogView(QWidget* parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    since_shown_.start();
 }
 
 void TLogView::append_line(const QString& line)
 {
     pending_.append(line);
-    if (live_) {
-        if (since_shown_.elapsed() >= repaint_interval_ms) {
-            flush();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            since_shown_.restart();
-        }
-    } else if (!flush_posted_) {
+    if (!flush_posted_) {
         flush_posted_ = true;
         QMetaObject::invokeMethod(this, &TLogView::flush, Qt::QueuedConnection);
     }
@@ -45,14 +30,6 @@ void TLogView::flush()
     pending_.clear();
 }
 
-void TLogView::set_live(bool live)
-{
-    live_ = live;
-    since_shown_.restart();
-    if (!live)
-        flush();
-}
-
 QStringList TLogView::lines()
 {
     flush();
@@ -60,4 +37,16 @@ QStringList TLogView::lines()
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         all.append(block.text());
     return all;
+}
+
+QRect TLogView::last_lines_on_screen(int count)
+{
+    flush();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = cursorRect(end);
+    const int line_height = fontMetrics().lineSpacing();
+    QRect lines(0, last.bottom() - count * line_height, viewport()->width(), count * line_height);
+    lines = lines.intersected(viewport()->rect());
+    return QRect(viewport()->mapToGlobal(lines.topLeft()), lines.size());
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Memo1, the message log of the main window. Lines are collected and added to
 // the document in batches: one insertion per line would make a listing of tens
-// of thousands of lines take seconds. While a command runs, the lines written so
-// far are shown at short intervals, repainting without taking user input.
+// of thousands of lines take seconds. The collected lines go in when the event
+// loop next runs, or at once by flush().
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -16,14 +15,13 @@ public:
     void append_line(const QString& line);
     // Puts every collected line into the document.
     void flush();
-    // During a command the log repaints itself as lines come.
-    void set_live(bool live);
     // Every line of the log, the collected ones included.
     QStringList lines();
+    // Where the last `count` lines of the log are shown, in screen coordinates
+    // (clipped to the visible part of the log).
+    QRect last_lines_on_screen(int count);
 
 private:
     QStringList pending_;
     bool flush_posted_ = false;
-    bool live_ = false;
-    QElapsedTimer since_shown_;
 };

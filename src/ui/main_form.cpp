@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QStringList>
 #include <stdexcept>
 
@@ -61,6 +65,9 @@ TMainForm::TMainForm()
     Memo1->setObjectName("Memo1");
     setCentralWidget(Memo1);
 
+    build_status_line();
+    add_keys();
+
     OpenDialog1 = make_file_dialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
     SaveDialog1 = make_file_dialog(this, "SaveDialog1", QFileDialog::AcceptSave);
     SaveDialog1->setNameFilters(qt_name_filters(QString::fromUtf8(save_filter_list)));
@@ -74,6 +81,44 @@ QAction& TMainForm::action(std::string_view name) const
     if (found == actions_.end())
         throw std::invalid_argument("unknown main-menu entry: " + std::string(name));
     return *found->second;
+}
+
+void TMainForm::build_status_line()
+{
+    Progresso = new QLabel(this);
+    Progresso->setObjectName("Progresso");
+    Bparar = new QPushButton("&Parar", this);
+    Bparar->setObjectName("Bparar");
+    Bparar->setFocusPolicy(Qt::NoFocus);
+    Bparar->setEnabled(false);
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(Progresso, 1);
+    statusBar()->addPermanentWidget(Bparar);
+    connect(Bparar, &QPushButton::clicked, this, &TMainForm::stop_requested);
+}
+
+void TMainForm::add_keys()
+{
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, this, &TMainForm::stop_requested);
+    // F10 opens the menu, as on other desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(Arquivos1->menuAction()); });
+}
+
+void TMainForm::set_computing(bool computing)
+{
+    Bparar->setEnabled(computing);
+    escape_->setEnabled(computing);
+    if (!computing)
+        Progresso->clear();
+}
+
+void TMainForm::show_progress(const QString& text)
+{
+    Progresso->setText(text);
 }
 
 bool TMainForm::event(QEvent* event)

@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <clocale>
 #include <exception>
 
@@ -35,14 +37,21 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
     // numbers with '.' through the C library.
     std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName("Zedaruz");
+    // Qt's own dialogs and buttons in Portuguese whatever the desktop's language;
+    // the default QLocale stays, and with it the numbers' decimal point.
+    qt_translations_ = std::make_unique<QTranslator>();
+    if (qt_translations_->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt_translations_.get());
 
     Form1 = std::make_unique<TMainForm>();
     AboutBox = std::make_unique<TAboutBox>();
     Especificacoes = std::make_unique<TSpecForm>(spec_window_, *this);
-    InteiroRequerido = std::make_unique<TNumberPrompt>(false);
+    // The prompts belong to the main window: window managers give such dialogs
+    // no minimise button and keep them in front of it.
+    InteiroRequerido = std::make_unique<TNumberPrompt>(false, Form1.get());
     Parametros = std::make_unique<TParamsForm>(params_window_, st_, *this, *this);
-    Pergunta = std::make_unique<TQuestionDialog>();
-    RealRequerido = std::make_unique<TNumberPrompt>(true);
+    Pergunta = std::make_unique<TQuestionDialog>(Form1.get());
+    RealRequerido = std::make_unique<TNumberPrompt>(true, Form1.get());
     Grafico = std::make_unique<TGraphForm>(st_, graphs_, *this, *this);
     ParametrosGraficos = std::make_unique<TGraphParamsForm>(st_, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
@@ -56,6 +65,11 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
 
     connect(Form1.get(), &TMainForm::activated, this, &TOndrelApp::FormActivate);
     connect(Form1.get(), &TMainForm::close_requested, this, &TOndrelApp::FormCloseRequested);
+    connect(Form1.get(), &TMainForm::stop_requested, this, &TOndrelApp::request_stop);
+    for (TPromptDialog* prompt : {static_cast<TPromptDialog*>(InteiroRequerido.get()),
+                                  static_cast<TPromptDialog*>(Pergunta.get()),
+                                  static_cast<TPromptDialog*>(RealRequerido.get())})
+        prompt->place = [this](QWidget& dialog) { place_prompt(dialog); };
     connect_menu();
     refresh_menu();
 }
@@ -93,7 +107,8 @@ void TOndrelApp::connect_menu()
 void TOndrelApp::refresh_menu()
 {
     for (const TMenuEntry& entry : main_menu_entries())
-        Form1->action(entry.name).setEnabled(menu_rule_holds(entry.rule, st_.menu));
+        Form1->action(entry.name)
+            .setEnabled(menu_rule_holds(entry.rule, st_.menu) && (!computing_ || entry.while_computing));
 }
 
 void TOndrelApp::Especificar11Click()
@@ -120,12 +135,12 @@ void TOndrelApp::Salvar1Click()
 
 void TOndrelApp::Calcular1Click()
 {
-    run_command([this] { ::Calcular1Click(st_, *this); });
+    run_computation([this] { ::Calcular1Click(st_, *this); });
 }
 
 void TOndrelApp::Recalcular1Click()
 {
-    run_command([this] { ::Recalcular1Click(st_, *this); });
+    run_computation([this] { ::Recalcular1Click(st_, *this); });
 }
 
 void TOndrelApp::Listarsalvar1Click()
@@ -172,6 +187,7 @@ void TOndrelApp::Parmetrosparagrficos1Click()
 
 void TOndrelApp::Parmetrosdoprograma1Click()
 {
+    Parametros->show_params(st_.params);
     show_window(Parametros.get());
 }
 
@@ -203,6 +219,34 @@ void TOndrelApp::place_beside_main(QWidget* window)
         window->move(main.left() - width, main.top());
 }
 
+void TOndrelApp::place_prompt(QWidget& prompt)
+{
+    const QScreen* screen = Form1->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = Form1->frameGeometry();
+    // Its frame is not known before its first showing: the main window's stands in.
+    const QSize frame = prompt.size() + (main.size() - Form1->size());
+    if (main.right() + frame.width() < area.right()) {
+        prompt.move(main.right() + 1, main.top());
+        return;
+    }
+    if (main.left() - frame.width() > area.left()) {
+        prompt.move(main.left() - frame.width(), main.top());
+        return;
+    }
+    // Inside the main window: at its top right, or at its bottom right when the
+    // log's last lines are up there.
+    const QRect log = Form1->Memo1->last_lines_on_screen(3);
+    const QRect top_right(QPoint(main.right() + 1 - frame.width(), Form1->Memo1->mapToGlobal(QPoint(0, 0)).y()),
+                          frame);
+    if (!top_right.intersects(log))
+        prompt.move(top_right.topLeft());
+    else
+        prompt.move(main.right() + 1 - frame.width(), main.bottom() + 1 - frame.height());
+}
+
 void TOndrelApp::show_window(QWidget* window)
 {
     window->show();
@@ -221,9 +265,29 @@ void TOndrelApp::run_command(const std::function<void()>& command)
 {
     if (running_ || ended_)
         return;
+    if (run(command))
+        pending_end_ = TPendingEnd::quit;
+    end_as_pending();
+}
+
+void TOndrelApp::run_computation(const std::function<void()>& command)
+{
+    if (running_ || ended_)
+        return;
+    stop_requested_ = false;
+    set_computing(true);
+    const bool end = run(command);
+    set_computing(false);
+    if (end)
+        pending_end_ = TPendingEnd::quit;
+    end_as_pending();
+}
+
+bool TOndrelApp::run(const std::function<void()>& command)
+{
     running_ = true;
     Especificacoes->widgets_to_logic();
-    Form1->Memo1->set_live(true);
+    since_events_.start();
     bool end = false;
     try {
         command();
@@ -234,12 +298,74 @@ void TOndrelApp::run_command(const std::function<void()>& command)
         // the command stops, the program goes on.
         show_error(e.what());
     }
-    Form1->Memo1->set_live(false);
+    Form1->Memo1->flush();
+    // Another file, a new verification or a changed extreme: what the graph
+    // windows draw no longer belongs to the table.
+    if (!st_.table.computed)
+        graphs_out_of_date();
     Especificacoes->logic_to_widgets();
+    Parametros->show_params(st_.params);
     refresh_menu();
     running_ = false;
-    if (end || end_pending_)
+    return end;
+}
+
+void TOndrelApp::end_as_pending()
+{
+    const TPendingEnd pending = pending_end_;
+    pending_end_ = TPendingEnd::none;
+    if (pending == TPendingEnd::quit)
         quit_program();
+    else if (pending == TPendingEnd::fim)
+        run_command([this] { end_with_configuration(); });
+}
+
+void TOndrelApp::set_computing(bool computing)
+{
+    computing_ = computing;
+    refresh_menu();
+    Especificacoes->set_computing(computing);
+    Parametros->set_computing(computing);
+    Form1->set_computing(computing);
+    if (computing)
+        graphs_out_of_date();
+}
+
+void TOndrelApp::request_stop()
+{
+    if (!computing_)
+        return;
+    stop_requested_ = true;
+    // Once is enough: the computation stops at its next safe point.
+    Form1->set_computing(false);
+    Form1->show_progress(QStringLiteral("Parando..."));
+}
+
+void TOndrelApp::graphs_out_of_date()
+{
+    Grafico->show_out_of_date();
+    PolosZeros->show_out_of_date();
+}
+
+void TOndrelApp::keep_events_flowing()
+{
+    if (!running_ || since_events_.elapsed() < events_interval_ms_)
+        return;
+    Form1->Memo1->flush();
+    QCoreApplication::processEvents(computing_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    since_events_.restart();
+}
+
+bool TOndrelApp::keep_alive()
+{
+    keep_events_flowing();
+    return stop_requested_;
+}
+
+void TOndrelApp::show_progress(const std::string& text)
+{
+    if (!stop_requested_)
+        Form1->show_progress(QString::fromStdString(text));
 }
 
 void TOndrelApp::FormActivate()
@@ -256,8 +382,7 @@ void TOndrelApp::FormActivate()
         } catch (const TIoError& e) {
             error = e.what();  // start-up finishes first
         }
-        params_window_.params_to_window(st_.params);
-        Parametros->logic_to_widgets();
+        Parametros->show_params(st_.params);
         st_.table = TFilterTable{};
         if (error)
             show_error(*error);
@@ -266,21 +391,38 @@ void TOndrelApp::FormActivate()
 
 void TOndrelApp::Fim1Click()
 {
+    if (computing_) {
+        if (ask_yes_no("Parar o cálculo e terminar?")) {
+            request_stop();
+            pending_end_ = TPendingEnd::fim;
+        }
+        return;
+    }
     run_command([this] {
-        if (!ask_yes_no("Terminar?"))
-            return;
-        if (st_.params.salvarcfg)
-            write_config(st_.params);
-        end_program();
+        if (ask_yes_no("Terminar?"))
+            end_with_configuration();
     });
+}
+
+void TOndrelApp::end_with_configuration()
+{
+    if (st_.params.salvarcfg)
+        write_config(st_.params);
+    end_program();
 }
 
 void TOndrelApp::FormCloseRequested()
 {
-    if (running_)
-        end_pending_ = true;
-    else
+    if (computing_) {
+        if (ask_yes_no("Parar o cálculo e terminar?")) {
+            request_stop();
+            pending_end_ = TPendingEnd::quit;
+        }
+    } else if (running_) {
+        pending_end_ = TPendingEnd::quit;
+    } else {
         quit_program();
+    }
 }
 
 void TOndrelApp::quit_program()
@@ -296,6 +438,7 @@ void TOndrelApp::quit_program()
 void TOndrelApp::write_log_line(const std::string& text)
 {
     Form1->Memo1->append_line(QString::fromStdString(text));
+    keep_events_flowing();
 }
 
 bool TOndrelApp::ask_yes_no(const std::string& question)
@@ -304,16 +447,33 @@ bool TOndrelApp::ask_yes_no(const std::string& question)
     return Pergunta->ask(question);
 }
 
+// A prompt's answer may be a parameter (a tolerance): the parameters window shows it at once.
 void TOndrelApp::ask_int(const std::string& prompt, std::int32_t& value)
 {
     Form1->Memo1->flush();
     InteiroRequerido->ask(prompt, value);
+    Parametros->show_params(st_.params);
 }
 
 void TOndrelApp::ask_real(const std::string& prompt, extended& value)
 {
     Form1->Memo1->flush();
     RealRequerido->ask(prompt, value);
+    Parametros->show_params(st_.params);
+}
+
+void TOndrelApp::ask_int_in_range(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                                  std::int32_t max)
+{
+    Form1->Memo1->flush();
+    InteiroRequerido->ask_in_range(prompt, value, min, max, false);
+}
+
+bool TOndrelApp::ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                                   std::int32_t max)
+{
+    Form1->Memo1->flush();
+    return InteiroRequerido->ask_in_range(prompt, value, min, max, true);
 }
 
 namespace {

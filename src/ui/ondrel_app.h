@@ -1,6 +1,12 @@
 #pragma once
 // The windowed program: the state of the run, the eleven windows and the one
 // user interface through which every command talks to the person.
+//
+// Everything runs on the one interface thread. A computation keeps the event loop
+// running at its safe points (each log line, each exchange cycle, between
+// filters): the windows repaint, the status line shows the filter in work, and
+// "Parar" stops it at the next safe point. Meanwhile the commands that would
+// change the table, the parameters or the files are disabled.
 
 #include <QObject>
 #include <functional>
@@ -9,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+
 #include "graphs/graph_state.h"
 #include "model/state.h"
 #include "model/user_interface.h"
@@ -16,6 +24,7 @@
 #include "specs/spec_window.h"
 #include "ui/command_runner.h"
 
+class QTranslator;
 class QWidget;
 class TAboutBox;
 class TCanvas;
@@ -60,6 +69,11 @@ public:
     TPoleZeroForm* pole_zero_form() const { return PolosZeros.get(); }
 
     void run_command(const std::function<void()>& command) override;
+    // A command that computes the table or a filter (see above).
+    void run_computation(const std::function<void()>& command);
+    bool computing() const { return computing_; }
+    // How often, at most, the event loop runs during a command (tests: every safe point).
+    void set_events_interval(qint64 milliseconds) { events_interval_ms_ = milliseconds; }
 
     // The handlers of the main menu's entries (main_menu.h).
     void Especificar11Click();
@@ -84,9 +98,15 @@ public:
     bool ask_yes_no(const std::string& question) override;
     void ask_int(const std::string& prompt, std::int32_t& value) override;
     void ask_real(const std::string& prompt, extended& value) override;
+    void ask_int_in_range(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                          std::int32_t max) override;
+    bool ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                           std::int32_t max) override;
     std::optional<std::string> choose_open_file() override;
     std::optional<std::string> choose_save_file(TSaveFilter filter) override;
     void show_error(const std::string& message) override;
+    bool keep_alive() override;
+    void show_progress(const std::string& text) override;
 
 signals:
     // The program has ended: every window is hidden. main() quits the event loop.
@@ -96,6 +116,9 @@ protected:
     void write_log_line(const std::string& text) override;
 
 private:
+    // How the program ends once the running command is over.
+    enum class TPendingEnd { none, quit, fim };
+
     void FormActivate();
     void FormCloseRequested();
     void show_window(QWidget* window);
@@ -103,9 +126,29 @@ private:
     void plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
+    // A question or prompt where it hides neither the log's last lines nor, when
+    // the screen has room, the main window.
+    void place_prompt(QWidget& prompt);
     void connect_menu();
     void refresh_menu();
+
+    // Runs a command to completion at the command boundary; true when it ended the program.
+    bool run(const std::function<void()>& command);
+    void end_as_pending();
+    // Saves the configuration when asked to, and ends.
+    void end_with_configuration();
     void quit_program();
+
+    void set_computing(bool computing);
+    void request_stop();
+    // Repaints and takes input, at most every few milliseconds: user input only
+    // while a computation runs, so that no other command meets a changed window.
+    void keep_events_flowing();
+    // Open graph windows would draw a table in the middle of its computation:
+    // they say that they are out of date instead.
+    void graphs_out_of_date();
+
+    std::unique_ptr<QTranslator> qt_translations_;  // Qt's own dialogs in Portuguese
 
     TState st_;
     TSpecWindow spec_window_;
@@ -126,8 +169,14 @@ private:
     std::unique_ptr<TPoleZeroForm> PolosZeros;
 
     bool activated_once_ = false;
-    bool running_ = false;      // a command is running
-    bool end_pending_ = false;  // the main window was closed during a command
+    bool running_ = false;    // a command is running
+    bool computing_ = false;  // that command computes the table or a filter
+    bool stop_requested_ = false;
+    TPendingEnd pending_end_ = TPendingEnd::none;
     bool ended_ = false;
     bool spec_window_placed_ = false;
+    QElapsedTimer since_events_;  // since the event loop last ran during a command
+    // Often enough for the eye and the hand, rarely enough to cost nothing next to
+    // the computation.
+    qint64 events_interval_ms_ = 30;
 };

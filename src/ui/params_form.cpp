@@ -165,7 +165,7 @@ TParamsForm::TParamsForm(TParamsWindow& logic, TState& st, TUserInterface& ui, T
         real_fields_.emplace_back(field, spec.member);
     }
 
-    Button1 = new QPushButton("Aplicar", this);
+    Button1 = new QPushButton("&Aplicar", this);
     Button1->setObjectName("Button1");
     Button1->setAutoDefault(false);
     tab_order.push_back(Button1);
@@ -226,12 +226,15 @@ void TParamsForm::widgets_to_logic()
 
 void TParamsForm::logic_to_widgets()
 {
+    // Only a field whose number changed is rewritten: a text being typed stays.
     for (const auto& [box, member] : check_boxes_)
         box->setChecked(logic_.controls.*member);
     for (const auto& [field, member] : int_fields_)
-        field->set_panel_int(logic_.controls.*member);
+        if (field->panel_int() != logic_.controls.*member)
+            field->set_panel_int(logic_.controls.*member);
     for (const auto& [field, member] : real_fields_)
-        field->set_panel_real(logic_.controls.*member);
+        if (field->panel_real() != logic_.controls.*member)
+            field->set_panel_real(logic_.controls.*member);
     if (auto* item = RGterm_items->button(logic_.controls.term)) {
         item->setChecked(true);
     } else {
@@ -241,6 +244,18 @@ void TParamsForm::logic_to_widgets()
             button->setChecked(false);
         RGterm_items->setExclusive(true);
     }
+}
+
+void TParamsForm::show_params(const TParams& params)
+{
+    widgets_to_logic();
+    logic_.params_to_window(params);
+    logic_to_widgets();
+}
+
+void TParamsForm::set_computing(bool computing)
+{
+    Button1->setEnabled(!computing);
 }
 
 void TParamsForm::Button1Click()

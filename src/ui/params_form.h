@@ -27,6 +27,10 @@ public:
 
     void widgets_to_logic();
     void logic_to_widgets();
+    // Shows the parameters in force, keeping the user's edits of the others.
+    void show_params(const TParams& params);
+    // While a computation runs, "Aplicar" waits.
+    void set_computing(bool computing);
 
     QGroupBox* RGterm;
     QButtonGroup* RGterm_items;  // item index 0..2

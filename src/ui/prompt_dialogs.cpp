@@ -10,30 +10,47 @@
 
 namespace {
 
-// A title bar without close box or system menu.
+// A title bar without close box, system menu, minimise or maximise button; a
+// window manager that shows a close box anyway reaches reject().
 constexpr Qt::WindowFlags prompt_flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
-QLabel* make_label(QWidget* parent)
+QPushButton* make_button(QWidget* parent, const char* name, const char* caption)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName("Label1");
-    label->setWordWrap(true);
-    label->setMinimumWidth(340);
-    return label;
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
 }
 
 }  // namespace
 
-TQuestionDialog::TQuestionDialog(QWidget* parent) : QDialog(parent, prompt_flags)
+TPromptDialog::TPromptDialog(const char* name, const char* caption, QWidget* parent)
+    : QDialog(parent, prompt_flags)
 {
-    setObjectName("Pergunta");
-    setWindowTitle("Pergunta");
+    setObjectName(name);
+    setWindowTitle(caption);
     setModal(true);
-    Label1 = make_label(this);
-    Bsim = new QPushButton("Sim", this);
-    Bsim->setObjectName("Bsim");
-    Bnao = new QPushButton("Não", this);
-    Bnao->setObjectName("Bnao");
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    Label1->setMinimumWidth(340);
+}
+
+int TPromptDialog::show_prompt(const std::string& text)
+{
+    Label1->setText(QString::fromStdString(text));
+    // A size of its own (no maximise button), found before it is placed.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+    adjustSize();
+    if (place)
+        place(*this);
+    return exec_modal(*this);
+}
+
+TQuestionDialog::TQuestionDialog(QWidget* parent) : TPromptDialog("Pergunta", "Pergunta", parent)
+{
+    Bsim = make_button(this, "Bsim", "&Sim");
+    Bnao = make_button(this, "Bnao", "&Não");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Bsim);
@@ -51,33 +68,39 @@ TQuestionDialog::TQuestionDialog(QWidget* parent) : QDialog(parent, prompt_flags
 
 bool TQuestionDialog::ask(const std::string& question)
 {
-    Label1->setText(QString::fromStdString(question));
     answer_ = false;
     Bsim->setFocus();
-    exec_modal(*this);
+    show_prompt(question);
     return answer_;
 }
 
-TNumberPrompt::TNumberPrompt(bool real, QWidget* parent) : QDialog(parent, prompt_flags)
+TNumberPrompt::TNumberPrompt(bool real, QWidget* parent)
+    : TPromptDialog(real ? "RealRequerido" : "InteiroRequerido", real ? "Real requerido" : "Inteiro requerido",
+                    parent)
 {
-    const char* caption = real ? "Real requerido" : "Inteiro requerido";
-    setObjectName(real ? "RealRequerido" : "InteiroRequerido");
-    setWindowTitle(caption);
-    setModal(true);
-    Label1 = make_label(this);
     field = new TNEdit(real ? tipo_campo::real_field : tipo_campo::int_field, 0, this);
     field->setObjectName(real ? "NEreal" : "NEint");
-    Prosseguir = new QPushButton("Prosseguir", this);
-    Prosseguir->setObjectName("Button1");
+    Prosseguir = make_button(this, "Button1", "&Prosseguir");
     Prosseguir->setAutoDefault(false);
     Prosseguir->setDefault(true);
+    Cancelar = make_button(this, "Bcancelar", "&Cancelar");
+    Cancelar->setAutoDefault(false);
+    // Cancelling takes no number: the focus stays in the field, which is not checked.
+    Cancelar->setFocusPolicy(Qt::NoFocus);
+    Cancelar->hide();
+    range_hint = new QLabel(this);
+    range_hint->setObjectName("range_hint");
+    range_hint->hide();
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
     row->addWidget(Prosseguir);
+    row->addWidget(Cancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addLayout(row);
+    layout->addWidget(range_hint);
     connect(Prosseguir, &QPushButton::clicked, this, &TNumberPrompt::ProsseguirClick);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TNumberPrompt::ProsseguirClick()
@@ -88,27 +111,55 @@ void TNumberPrompt::ProsseguirClick()
         field->report_invalid();
         return;
     }
+    const std::int32_t answer = field->panel_int();
+    if (min_ <= max_ && (answer < min_ || answer > max_)) {
+        range_hint->setText(QStringLiteral("O número deve estar entre %1 e %2.").arg(min_).arg(max_));
+        range_hint->show();
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
     accept();
 }
 
-void TNumberPrompt::show_prompt(const std::string& prompt)
+void TNumberPrompt::reject()
 {
-    Label1->setText(QString::fromStdString(prompt));
+    if (cancellable_)
+        QDialog::reject();
+}
+
+bool TNumberPrompt::ask_number(const std::string& prompt, std::int32_t min, std::int32_t max, bool cancellable)
+{
+    min_ = min;
+    max_ = max;
+    cancellable_ = cancellable;
+    Cancelar->setVisible(cancellable);
+    range_hint->hide();
     field->setFocus();
     field->selectAll();
-    exec_modal(*this);
+    return show_prompt(prompt) == QDialog::Accepted;
 }
 
 void TNumberPrompt::ask(const std::string& prompt, std::int32_t& value)
 {
     field->set_panel_int(value);
-    show_prompt(prompt);
+    ask_number(prompt, 1, 0, false);
     value = field->panel_int();
 }
 
 void TNumberPrompt::ask(const std::string& prompt, extended& value)
 {
     field->set_panel_real(value);
-    show_prompt(prompt);
+    ask_number(prompt, 1, 0, false);
     value = field->panel_real();
+}
+
+bool TNumberPrompt::ask_in_range(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                                 std::int32_t max, bool cancellable)
+{
+    field->set_panel_int(value);
+    if (!ask_number(prompt, min, max, cancellable))
+        return false;
+    value = field->panel_int();
+    return true;
 }

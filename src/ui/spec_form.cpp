@@ -48,7 +48,7 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
 
     using enum tipo_campo;
     NEnfil = make_field(this, "NEnfil", int_field, 0);
-    Button1 = make_button(this, "Button1", "Inicializar tabela");
+    Button1 = make_button(this, "Button1", "&Inicializar tabela");
     NEfil = make_field(this, "NEfil", int_field, 1);
     NEfil->setReadOnly(true);
     NEn = make_field(this, "NEn", int_field, 0);
@@ -56,21 +56,21 @@ TSpecForm::TSpecForm(TSpecWindow& logic, TCommandRunner& runner) : logic_(logic)
     NEAmax = make_field(this, "NEAmax", real_field, 0);
     NEpx = make_field(this, "NEpx", int_field, 0);
     NEpy = make_field(this, "NEpy", int_field, 0);
-    Banterior = make_button(this, "Banterior", "Anterior");
-    Bproximo = make_button(this, "Bproximo", "Próximo");
-    Bterminar = make_button(this, "Bterminar", "Verificar e inicializar extremos p/máxima seletividade");
-    Blistar = make_button(this, "Blistar", "Listar especificações");
+    Banterior = make_button(this, "Banterior", "&Anterior");
+    Bproximo = make_button(this, "Bproximo", "&Próximo");
+    Bterminar = make_button(this, "Bterminar", "&Verificar e inicializar extremos p/máxima seletividade");
+    Blistar = make_button(this, "Blistar", "&Listar especificações");
     NEindice = make_field(this, "NEindice", int_field, 1);
     NEf = make_field(this, "NEf", real_field, 0);
     NEat = make_field(this, "NEat", real_field, 0);
-    Bextremo = make_button(this, "Bextremo", "Alterar extremo");
+    Bextremo = make_button(this, "Bextremo", "Alterar &extremo");
     NEifiltro = make_field(this, "NEifiltro", int_field, 1);
-    Batenuacao = make_button(this, "Batenuacao", "Alterar atenuação");
-    CBpassante = new QCheckBox("Banda passante", this);
+    Batenuacao = make_button(this, "Batenuacao", "Alterar a&tenuação");
+    CBpassante = new QCheckBox("&Banda passante", this);
     CBpassante->setObjectName("CBpassante");
-    Blistarextremos = make_button(this, "Blistarextremos", "Listar extremos");
-    Button2 = make_button(this, "Button2", "Mais um");
-    CBatual = new QCheckBox("Só o filtro atual", this);
+    Blistarextremos = make_button(this, "Blistarextremos", "Listar e&xtremos");
+    Button2 = make_button(this, "Button2", "&Mais um");
+    CBatual = new QCheckBox("&Só o filtro atual", this);
     CBatual->setObjectName("CBatual");
 
     // The count, "Inicializar tabela" and "Mais um" at the top.
@@ -199,15 +199,27 @@ void TSpecForm::logic_to_widgets()
             field->set_panel_real(logic_.*member);
     CBpassante->setChecked(logic_.CBpassante);
     CBatual->setChecked(logic_.CBatual);
+    apply_enabling();
+}
+
+void TSpecForm::set_computing(bool computing)
+{
+    computing_ = computing;
+    apply_enabling();
+}
+
+void TSpecForm::apply_enabling()
+{
     const auto& on = logic_.enabled;
-    Button1->setEnabled(on.Button1);
-    Banterior->setEnabled(on.Banterior);
-    Bproximo->setEnabled(on.Bproximo);
-    Bterminar->setEnabled(on.Bterminar);
-    Blistar->setEnabled(on.Blistar);
-    Bextremo->setEnabled(on.Bextremo);
-    Batenuacao->setEnabled(on.Batenuacao);
-    Blistarextremos->setEnabled(on.Blistarextremos);
-    Button2->setEnabled(on.Button2);
-    CBatual->setEnabled(on.CBatual);
+    const bool idle = !computing_;
+    Button1->setEnabled(idle && on.Button1);
+    Banterior->setEnabled(idle && on.Banterior);
+    Bproximo->setEnabled(idle && on.Bproximo);
+    Bterminar->setEnabled(idle && on.Bterminar);
+    Blistar->setEnabled(idle && on.Blistar);
+    Bextremo->setEnabled(idle && on.Bextremo);
+    Batenuacao->setEnabled(idle && on.Batenuacao);
+    Blistarextremos->setEnabled(idle && on.Blistarextremos);
+    Button2->setEnabled(idle && on.Button2);
+    CBatual->setEnabled(idle && on.CBatual);
 }

@@ -25,6 +25,8 @@ public:
     // The logic's numbers, check boxes and enabling into the widgets; only the
     // fields whose number changed get their text rewritten.
     void logic_to_widgets();
+    // While a computation runs, no button changes the table.
+    void set_computing(bool computing);
 
     TNEdit *NEnfil, *NEfil, *NEn, *NEAmin, *NEAmax, *NEpx, *NEpy;
     TNEdit *NEindice, *NEf, *NEat, *NEifiltro;
@@ -35,9 +37,11 @@ public:
 private:
     void bind(QPushButton* button, void (TSpecWindow::*handler)());
     void run(void (TSpecWindow::*handler)());
+    void apply_enabling();
 
     std::vector<std::pair<TNEdit*, std::int32_t TSpecWindow::*>> int_fields_;
     std::vector<std::pair<TNEdit*, extended TSpecWindow::*>> real_fields_;
     TSpecWindow& logic_;
     TCommandRunner& runner_;
+    bool computing_ = false;
 };

@@ -109,6 +109,31 @@ TEST_F(PipelineTest, RecomputePromptRepeatsUntilValid)
     EXPECT_FALSE(st.choose_zero_order);
 }
 
+TEST_F(PipelineTest, RecomputeCancelledComputesNothing)
+{
+    set_filter(st, 1, 5, 1, 1);
+    st.table.nfil = 1;
+    Calcular1Click(st, ui);
+    const std::size_t mark = ui.log.size();
+    ui.cancel("Recalcular qual filtro dos 1?");
+    Recalcular1Click(st, ui);
+    EXPECT_EQ(ui.pending(), 0u);
+    EXPECT_EQ(ui.log.size(), mark);
+    EXPECT_TRUE(st.table.computed);
+}
+
+// A table emptied after a computation (a specification file of no filter) is not
+// computed, and enables nothing.
+TEST_F(PipelineTest, EmptyTableIsNotComputed)
+{
+    st.table.computed = true;
+    st.table.nfil = 0;
+    Calcular1Click(st, ui);
+    EXPECT_EQ(ui.log, std::vector<std::string>{"* Não há filtros a calcular"});
+    EXPECT_FALSE(st.table.computed);
+    EXPECT_FALSE(menu_enabled());
+}
+
 // Unlike the table command, an interrupted recomputation keeps the partly
 // optimised X and Y, leaves the table computed and logs nothing more.
 TEST_F(PipelineTest, InterruptedRecomputeKeepsItsPolynomials)

@@ -156,3 +156,29 @@ TEST(Config, ParametersWindowAppliesOnlyOnAplicar)
     EXPECT_EQ(p.wmin, 0.1L);
     EXPECT_EQ(ui.log.back(), "Configuração atualizada");
 }
+
+// A prompt's answer (the optimisation's tolerance, say) changes a parameter while
+// the window holds the user's own edit of another one: the window shows the
+// answer, keeps the edit, and "Aplicar" puts back neither old value.
+TEST(Config, ParametersWindowKeepsAnswersAndEdits)
+{
+    TParams p;
+    TParamsWindow w;
+    w.params_to_window(p);
+    w.controls.cm = 30;         // edited, not applied
+    w.controls.tolr = 1e-12L;   // edited, then answered in a prompt
+    p.tolo = 1e-9L;             // answered in a prompt
+    p.tolr = 1e-14L;
+    w.params_to_window(p);
+    EXPECT_EQ(w.controls.tolo, 1e-9L);
+    EXPECT_EQ(w.controls.tolr, 1e-14L);
+    EXPECT_EQ(w.controls.cm, 30);
+
+    p.tolo = 1e-8L;  // answered again, not yet shown
+    TScriptedUI ui;
+    w.Button1Click(p, ui);
+    EXPECT_EQ(p.cm, 30);
+    EXPECT_EQ(p.tolo, 1e-8L);
+    EXPECT_EQ(p.tolr, 1e-14L);
+    EXPECT_EQ(w.controls.tolo, 1e-8L);  // and the window shows what is in force
+}

@@ -42,6 +42,12 @@ TScriptedUI& TScriptedUI::keep(const std::string& prompt)
     return *this;
 }
 
+TScriptedUI& TScriptedUI::cancel(const std::string& prompt)
+{
+    script_.push_back({Kind::integer, prompt, false, {}, {}, false, {}, {}, true});
+    return *this;
+}
+
 TScriptedUI& TScriptedUI::open_file(std::optional<std::string> path)
 {
     script_.push_back({Kind::open_file, "", false, {}, {}, false, std::move(path), {}});
@@ -84,6 +90,17 @@ void TScriptedUI::ask_int(const std::string& prompt, std::int32_t& value)
     const Answer a = take(Kind::integer, prompt);
     if (!a.keep && a.int_value)
         value = *a.int_value;
+}
+
+bool TScriptedUI::ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                                    std::int32_t max)
+{
+    if (!script_.empty() && script_.front().cancel) {
+        proposed_ints.push_back(value);
+        take(Kind::integer, prompt);
+        return false;
+    }
+    return TUserInterface::ask_int_or_cancel(prompt, value, min, max);
 }
 
 void TScriptedUI::ask_real(const std::string& prompt, extended& value)

@@ -24,6 +24,7 @@ public:
     TScriptedUI& integer(const std::string& prompt, std::int32_t answer);
     TScriptedUI& real(const std::string& prompt, extended answer);
     TScriptedUI& keep(const std::string& prompt);  // leaves a number prompt's value
+    TScriptedUI& cancel(const std::string& prompt);  // cancels a prompt that may be cancelled
     TScriptedUI& open_file(std::optional<std::string> path);
     TScriptedUI& save_file(std::optional<std::string> path,
                            TSaveFilter expected = TSaveFilter::last_used);
@@ -31,6 +32,8 @@ public:
     bool ask_yes_no(const std::string& question) override;
     void ask_int(const std::string& prompt, std::int32_t& value) override;
     void ask_real(const std::string& prompt, extended& value) override;
+    bool ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
+                           std::int32_t max) override;
     std::optional<std::string> choose_open_file() override;
     std::optional<std::string> choose_save_file(TSaveFilter filter) override;
     void show_error(const std::string& message) override;
@@ -60,6 +63,7 @@ private:
         bool keep = false;
         std::optional<std::string> path;
         TSaveFilter filter = TSaveFilter::last_used;
+        bool cancel = false;
     };
     Answer take(Kind kind, const std::string& prompt);
     std::deque<Answer> script_;

@@ -112,8 +112,9 @@ private:
                 text += ": " + box->text();
             problems.append("unexpected dialog " + modal->objectName() + " (" + text + ")" +
                             (script_.empty() ? QString() : ", expected " + script_.front().name));
+            // done(), not reject(): a prompt that may not be cancelled ignores reject().
             if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
+                dialog->done(QDialog::Rejected);
             return;
         }
         const Action action = std::move(script_.front().action);

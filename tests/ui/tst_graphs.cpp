@@ -23,6 +23,8 @@ private slots:
     void graph_window();
     void pole_zero_window_and_graph_parameters();
     void out_of_date_plots_and_the_readout();
+    void graphs_follow_the_table_data();
+    void graphs_follow_the_table();
 
 private:
     // Three filters of orders 1, 2, 3 specified, verified and computed.
@@ -300,6 +302,64 @@ void TestGraphs::out_of_date_plots_and_the_readout()
     f.trigger("Grafico2");
     QVERIFY(!g.out_of_date);
     QCOMPARE(pixel(graph, 58, zero_dB), QRgb(0xFFFFFF));
+}
+
+void TestGraphs::graphs_follow_the_table_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"Verificar", "Alterar extremo", "Ler"})
+        QTest::newRow(change) << QString(change);
+}
+
+// A command that leaves the table no longer computed turns the open plots into
+// the notice at once and takes their readout away.
+void TestGraphs::graphs_follow_the_table()
+{
+    QFETCH(QString, change);
+    QVERIFY(f.start());
+    f.app->state().params.pxmin = true;  // passbands with extremes to change
+    compute_table();
+    TGraphForm* graph = f.app->graph_form();
+    TPoleZeroForm* pz = f.app->pole_zero_form();
+    TSpecForm* spec = f.app->spec_form();
+    TDialogAnswerer answerer;
+    const QString file = f.path("tabela.txt");
+    if (change == "Ler") {
+        answerer.file("SaveDialog1", file);
+        f.trigger("Salvar1");
+        QVERIFY(QFile::exists(file));
+    }
+    f.trigger("Grafico5");
+    QVERIFY(QTest::qWaitForWindowActive(pz));
+    f.trigger("Grafico2");
+    QVERIFY(QTest::qWaitForWindowActive(graph));
+    const QPoint at(300, 200);
+    QMouseEvent move(QEvent::MouseMove, at, graph->PaintBox1->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(graph->PaintBox1, &move);
+    QVERIFY(graph->StatusBar1->currentMessage().startsWith("w="));
+    QVERIFY(!f.app->graph_state().out_of_date);
+
+    f.trigger("Especificar11");
+    QVERIFY(QTest::qWaitForWindowActive(spec));
+    if (change == "Verificar") {
+        TAppFixture::click(spec->Bterminar);
+    } else if (change == "Alterar extremo") {
+        TAppFixture::type_into(spec->NEifiltro, "3");
+        TAppFixture::type_into(spec->NEindice, "1");
+        TAppFixture::type_into(spec->NEf, "0.5");
+        TAppFixture::click(spec->Bextremo);
+        QCOMPARE(f.log().last(), QString("Extremo alterado"));
+    } else {
+        answerer.file("OpenDialog1", file);
+        f.trigger("Ler1");
+        QCOMPARE(f.log().last(), QString("O cálculo já pode ser feito"));
+    }
+    QVERIFY(!f.app->state().table.computed);
+    QVERIFY(f.app->graph_state().out_of_date);
+    QCOMPARE(graph->StatusBar1->currentMessage(), QString());
+    QVERIFY(graph->isVisible() && pz->isVisible());
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join('\n')));
 }
 
 QTEST_MAIN(TestGraphs)

@@ -21,6 +21,7 @@
 #include "ui/about_box.h"
 #include "ui/instructions.h"
 #include "ui/main_menu.h"
+#include "ui/main_form.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
 #include "ui/spec_form.h"
@@ -83,6 +84,11 @@ private slots:
     void end_program_at_the_command_boundary_writes_nothing();
     void io_error_shows_a_message_and_the_program_goes_on();
     void log_shows_lines_while_a_command_runs();
+    void keyboard_reaches_every_command();
+    void prompts_stay_clear_of_the_log_and_have_no_window_buttons_data();
+    void prompts_stay_clear_of_the_log_and_have_no_window_buttons();
+    void number_prompt_says_its_range_and_closes_only_as_allowed();
+    void qt_dialogs_speak_portuguese_with_the_locale_unchanged();
 
 private:
     // Types the count in "Especificações" and presses "Inicializar tabela" and the verification.
@@ -145,7 +151,7 @@ void TestMainWindow::start_up_creates_the_windows_and_logs_the_configuration()
     }
     QVERIFY(f.app->int_prompt()->findChild<TNEdit*>("NEint") != nullptr);
     QVERIFY(f.app->real_prompt()->findChild<TNEdit*>("NEreal") != nullptr);
-    QCOMPARE(f.app->int_prompt()->Prosseguir->text(), QString("Prosseguir"));
+    QCOMPARE(shown(f.app->int_prompt()->Prosseguir->text()), QString("Prosseguir"));
 }
 
 void TestMainWindow::start_up_reads_the_configuration_file()
@@ -347,7 +353,7 @@ void TestMainWindow::specification_window_controls()
         auto* widget = spec->findChild<QWidget*>(c.name);
         QVERIFY2(widget != nullptr, c.name);
         in_order.append(widget);
-        const QString text = widget->property("text").toString();
+        const QString text = shown(widget->property("text").toString());
         QVERIFY2(text == c.text, qPrintable(QString(c.name) + ": " + text));
         QVERIFY2(widget->isEnabled() == c.enabled, c.name);
         if (*c.label != '\0') {
@@ -466,7 +472,7 @@ void TestMainWindow::instructions_and_about_box()
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QVERIFY(!about->isModal());
     QCOMPARE(about->ProductName->text(), QString("Programa Ondrel, versão Windows"));
-    QCOMPARE(about->OKButton->text(), QString("Fechar"));
+    QCOMPARE(shown(about->OKButton->text()), QString("Fechar"));
     TAppFixture::click(about->OKButton);
     QVERIFY(!about->isVisible());
 }
@@ -664,6 +670,154 @@ void TestMainWindow::log_shows_lines_while_a_command_runs()
     QCOMPARE(log[blocks + 2], QString("Linha 1"));
     QCOMPARE(log[blocks + 50001], QString("Linha 50000"));
     QCOMPARE(log.last(), QString(255, 'x'));
+}
+
+void TestMainWindow::keyboard_reaches_every_command()
+{
+    QVERIFY(f.start());
+    TMainForm* main = f.app->main_form();
+    // F10 and Alt+F open "Funções"; a letter then chooses its entry.
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_F10, Qt::NoModifier}, std::pair{Qt::Key_F, Qt::AltModifier}}) {
+        QTest::keyClick(main, key, modifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(main->Arquivos1));
+        QTest::keyClick(main->Arquivos1, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    QTest::keyClick(main, Qt::Key_F10);
+    QTRY_VERIFY(main->Arquivos1->isVisible());
+    QTest::keyClick(main->Arquivos1, Qt::Key_E);
+    QVERIFY(QTest::qWaitForWindowActive(f.app->spec_form()));
+    f.app->spec_form()->close();
+
+    // Every shortcut of the table reaches its entry, and "Instruções" lists it.
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QSignalSpy opened(&main->action("Ler1"), &QAction::triggered);
+    TDialogAnswerer answerer;
+    answerer.file("OpenDialog1", "");
+    QTest::keySequence(main, QKeySequence(main_menu_entry("Ler1").shortcut));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    const QString help = f.app->instructions()->Memo1->toPlainText();
+    for (const TMenuEntry& entry : main_menu_entries()) {
+        if (*entry.shortcut == '\0')
+            continue;
+        const QString line = QKeySequence(entry.shortcut).toString(QKeySequence::NativeText) + ": " +
+                             shown(QString::fromUtf8(entry.caption));
+        QVERIFY2(help.contains("\n  " + line + "\n"), qPrintable(line));
+        QVERIFY2(main->action(entry.name).shortcut() == QKeySequence(entry.shortcut), entry.name);
+    }
+    // The buttons have their letters too.
+    for (QAbstractButton* button : f.app->spec_form()->findChildren<QAbstractButton*>())
+        QVERIFY2(button->text().contains('&'), qPrintable(button->objectName()));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::prompts_stay_clear_of_the_log_and_have_no_window_buttons_data()
+{
+    QTest::addColumn<int>("lines");  // logged before the question
+    QTest::newRow("short log") << 0;
+    QTest::newRow("full log") << 60;
+}
+
+void TestMainWindow::prompts_stay_clear_of_the_log_and_have_no_window_buttons()
+{
+    QFETCH(int, lines);
+    QVERIFY(f.start());
+    for (int i = 1; i <= lines; ++i)
+        f.app->log_line("Linha " + std::to_string(i));
+    TMainForm* main = f.app->main_form();
+    const QRect screen = main->screen()->availableGeometry();
+
+    QStringList problems;
+    const auto check = [&](QWidget* dialog) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        for (const auto hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowSystemMenuHint})
+            if (flags & hint)
+                problems.append(dialog->objectName() + ": a window button");
+        if (dialog->parentWidget() != main || dialog->minimumSize() != dialog->maximumSize())
+            problems.append(dialog->objectName() + ": not a fixed dialog of the main window");
+        const QRect log = main->Memo1->last_lines_on_screen(3);
+        if (log.isEmpty() || dialog->frameGeometry().intersects(log) || !screen.contains(dialog->frameGeometry()))
+            problems.append(dialog->objectName() + ": over the log's last lines or off the screen");
+    };
+    TDialogAnswerer answerer;
+    answerer.expect("Pergunta", [&](QWidget* dialog) {
+        check(dialog);
+        QTest::keyClick(dialog, Qt::Key_Return);  // "Sim" has the focus
+    });
+    answerer.expect("InteiroRequerido", [&](QWidget* dialog) {
+        check(dialog);
+        QTest::keyClick(dialog->findChild<TNEdit*>(), Qt::Key_Return);
+    });
+    answerer.expect("RealRequerido", [&](QWidget* dialog) {
+        check(dialog);
+        QTest::keyClick(dialog->findChild<TNEdit*>(), Qt::Key_Return);
+    });
+    QVERIFY(f.app->ask_yes_no("Salvar polinômio?"));
+    std::int32_t i = 4;
+    f.app->ask_int("Número do filtro:", i);
+    extended x = 0.5L;
+    f.app->ask_real("Tolerância p/raízes", x);
+    QCOMPARE(i, 4);
+    QCOMPARE(x, 0.5L);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::number_prompt_says_its_range_and_closes_only_as_allowed()
+{
+    QVERIFY(f.start());
+    TDialogAnswerer answerer;
+    // Out of range: the range is shown and the prompt stays; then Esc cancels.
+    QString hint;
+    bool stayed = false;
+    answerer.expect("InteiroRequerido", [&](QWidget* dialog) {
+        auto* prompt = static_cast<TNumberPrompt*>(dialog);
+        stayed = prompt->Cancelar->isVisible();
+        prompt->field->selectAll();
+        QTest::keyClicks(prompt->field, "5");
+        QTest::keyClick(prompt->field, Qt::Key_Return);
+        hint = prompt->range_hint->isVisible() ? prompt->range_hint->text() : QString();
+        stayed = stayed && prompt->isVisible();
+        QTest::keyClick(prompt->field, Qt::Key_Escape);
+    });
+    std::int32_t k = 1;
+    QVERIFY(!f.app->ask_int_or_cancel("Recalcular qual filtro dos 4?", k, 1, 4));
+    QCOMPARE(k, 1);
+    QVERIFY(stayed);
+    QCOMPARE(hint, QString("O número deve estar entre 1 e 4."));
+
+    // A prompt that may not be cancelled ignores Esc and its close box, and shows no
+    // "Cancelar": only a number in range closes it.
+    answerer.expect("InteiroRequerido", [&](QWidget* dialog) {
+        auto* prompt = static_cast<TNumberPrompt*>(dialog);
+        stayed = !prompt->Cancelar->isVisible() && !prompt->range_hint->isVisible();
+        QTest::keyClick(prompt->field, Qt::Key_Escape);
+        prompt->close();
+        stayed = stayed && prompt->isVisible();
+    });
+    answerer.number("InteiroRequerido", "3");
+    std::int32_t a = 1;
+    f.app->ask_int_in_range("Próximo zero (0=infinito)", a, 0, 3);
+    QVERIFY(stayed);
+    QCOMPARE(a, 3);
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+void TestMainWindow::qt_dialogs_speak_portuguese_with_the_locale_unchanged()
+{
+    const QLocale before;
+    QVERIFY(f.start());
+    QCOMPARE(QLocale(), before);
+    QFileDialog* save = f.app->main_form()->SaveDialog1;
+    QStringList captions;
+    for (const QPushButton* button : save->findChildren<QPushButton*>())
+        captions.append(shown(button->text()));
+    QVERIFY2(captions.contains("Salvar") && captions.contains("Cancelar"), qPrintable(captions.join(", ")));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/batch_exports.h"
 #include "app/batch_ui.h"
 #include "engine/pipeline.h"
 #include "model/numeric_field.h"
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr const char* usage_line =
-    "Uso: ondrel-batch [--config ARQUIVO] [--list N]... ESPECIFICAÇÕES TABELA\n";
+    "Uso: ondrel-batch [--config ARQUIVO] [--list N]... [--spice PASTA] [--touchstone PASTA]\n"
+    "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n";
 
 constexpr const char* help_text =
     "\n"
@@ -27,7 +29,10 @@ constexpr const char* help_text =
     "  --config ARQUIVO  lê os parâmetros de ARQUIVO em vez de \"zedaruz.cfg\" da pasta\n"
     "                    de trabalho\n"
     "  --list N          lista os itens do filtro N como \"Listar/salvar itens calculados\";\n"
-    "                    pode ser repetida\n"
+    "                    pode ser repetida\n";
+
+// After the options of the exports.
+constexpr const char* help_text_end =
     "  --help            mostra esta ajuda\n"
     "\n"
     "As mensagens vão para a saída padrão, uma por linha, em UTF-8. As perguntas são\n"
@@ -44,7 +49,8 @@ constexpr const char* help_text =
     "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\")\n"
     "     e seus valores foram deixados de fora (3 também quando há casos de 4);\n"
     "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada (\"lattice\" de\n"
-    "     ordem 1, zero que não pode ser criado), e falta na tabela.\n"
+    "     ordem 1, zero que não pode ser criado), e falta na tabela; ou alguma\n"
+    "     exportação foi recusada (o motivo na linha \"* Filtro N: ...\").\n"
     "A linha \"* Resumo: ...\", antes de \"Cálculo completo\", nomeia os filtros das\n"
     "saídas 3 e 4.\n";
 
@@ -53,6 +59,7 @@ struct TBatchArgs {
     std::vector<std::int32_t> lists;
     std::vector<std::string> files;
     bool help = false;
+    TBatchExports exports;
 };
 
 struct TUsageError {
@@ -86,11 +93,21 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
                 parsed.lists.push_back(n);
             }
         } else {
-            throw TUsageError{"opção desconhecida: " + a};
+            try {
+                if (!take_export_option(args, i, parsed.exports))
+                    throw TUsageError{"opção desconhecida: " + a};
+            } catch (const TBatchUsageError& e) {
+                throw TUsageError{e.what()};
+            }
         }
     }
     if (!parsed.help && parsed.files.size() != 2)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
+    try {
+        check_export_options(parsed.exports);
+    } catch (const TBatchUsageError& e) {
+        throw TUsageError{e.what()};
+    }
     return parsed;
 }
 
@@ -149,7 +166,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text;
+        out << usage_line << help_text << export_options_help << help_text_end;
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];
@@ -177,7 +194,12 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             ui.answer_filter_number(n);
             Listarsalvar1Click(*st, ui);
         }
-        return st->table.computed ? computed_table_status(st->table) : batch_interrupted;
+        if (!st->table.computed)
+            return batch_interrupted;
+        // A network that could not be exported counts as one not realised.
+        const int refused = write_exports(*st, ui, parsed.exports);
+        const TBatchStatus status = computed_table_status(st->table);
+        return status == batch_computed && refused > 0 ? batch_unrealised : status;
     } catch (const TEndProgram&) {
         return batch_interrupted;
     } catch (const TUsageError& e) {

@@ -107,6 +107,7 @@ TKeyAction graph_key(TGraphContext& c, char key)
     case 'C': g.black_white = !g.black_white; break;
     case '#': return TKeyAction::resize_640x400;
     case 'S': return TKeyAction::save_curve;
+    case 'I': return TKeyAction::save_image;
     }
     return TKeyAction::redraw;
 }
@@ -119,8 +120,12 @@ TKeyAction pole_zero_key(TGraphState& g, char key)
         r.store_into(g.pz_remin, g.pz_remax, g.pz_immin, g.pz_immax);
         return TKeyAction::redraw;
     }
-    if (!common_key(g, key) && key == '#')
-        return TKeyAction::resize_640x400;
+    if (common_key(g, key))
+        return TKeyAction::redraw;
+    switch (key) {
+    case '#': return TKeyAction::resize_640x400;
+    case 'I': return TKeyAction::save_image;
+    }
     return TKeyAction::redraw;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The keys, the mouse zoom and the readout of the graph window and of the
 // pole-zero window, as functions of the plot state. The windows redraw after
-// every key, and do themselves what needs the window ("#", and hiding and
-// showing it around "S").
+// every key, and do themselves what needs the window ("#", hiding and showing
+// it around "S", and the image file of "I").
 
 #include <string>
 
@@ -10,10 +10,11 @@
 #include "graphs/graph_state.h"
 
 // What a window does after a key, besides redrawing.
-enum class TKeyAction { redraw, resize_640x400, save_curve };
+enum class TKeyAction { redraw, resize_640x400, save_curve, save_image };
 
 // A character key, taken without regard to case; the windows pass the arrow
-// keys as '<', '>', 'U' and 'D'. "N" shows or hides the legend in both windows.
+// keys as '<', '>', 'U' and 'D'. "N" shows or hides the legend and "I" saves
+// the plot as an image, in both windows.
 // Every other key only redraws.
 TKeyAction graph_key(TGraphContext& c, char key);
 TKeyAction pole_zero_key(TGraphState& g, char key);

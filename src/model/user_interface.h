@@ -17,10 +17,16 @@ enum class TSaveFilter : int {
     roots = 2,        // "Raízes|*.r;*.z*"
     networks = 3,     // "Redes|*.val"
     any = 4,          // "Qualquer|*.*"
+    // The exports, after the entries the dialog always had.
+    spice = 5,       // "Netlists SPICE|*.cir"
+    touchstone = 6,  // "Touchstone|*.s2p"
+    svg = 7,         // "Imagens SVG|*.svg"
+    png = 8,         // "Imagens PNG|*.png"
 };
 
 inline constexpr const char* save_filter_list =
-    "Polinômios|*.x;*.y;*.f;*.e;*.p|Raízes|*.r;*.z*|Redes|*.val|Qualquer|*.*";
+    "Polinômios|*.x;*.y;*.f;*.e;*.p|Raízes|*.r;*.z*|Redes|*.val|Qualquer|*.*"
+    "|Netlists SPICE|*.cir|Touchstone|*.s2p|Imagens SVG|*.svg|Imagens PNG|*.png";
 
 // Thrown by the core to end the whole program at once (the user answered "Sim"
 // to "Interromper (e terminar o programa)?"). Front ends catch it at the

@@ -74,14 +74,10 @@ void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArra
     ui.log_line("Raízes salvas em " + *path);
 }
 
-void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
+void ask_denormalisation(TState& st, TUserInterface& ui, const std::string& question)
 {
-    const TParams& prm = st.params;
-    if (!prm.salvarladder)
-        return;
     TLadderDenormalisation& dn = st.ladder;
-    ui.log_line("Rede ladder LC d. t.:");
-    if (ui.ask_yes_no("Desnormalizar a rede ladder?")) {
+    if (ui.ask_yes_no(question)) {
         dn.ladder_hz = ui.ask_yes_no("Desnormalizar para frequências em Hz?");
         ui.ask_real("Fator de desnormalização em impedância", dn.ladder_z_factor);
         ui.ask_real("Fator de desnormalização em frequência", dn.ladder_w_factor);
@@ -91,6 +87,16 @@ void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
         dn.ladder_z_factor = 1;
         dn.ladder_w_scale = 1;
     }
+}
+
+void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter)
+{
+    const TParams& prm = st.params;
+    if (!prm.salvarladder)
+        return;
+    const TLadderDenormalisation& dn = st.ladder;
+    ui.log_line("Rede ladder LC d. t.:");
+    ask_denormalisation(st, ui, "Desnormalizar a rede ladder?");
     const extended Z = dn.ladder_z_factor;
     const extended W = dn.ladder_w_scale;
     const int n = std::min(filter.n, max_order);

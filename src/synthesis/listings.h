@@ -18,6 +18,10 @@ void list_save_poly(TState& st, TUserInterface& ui, const TPoly& p);
 // Roots 1..count with their w,Q lines and the constant, then "Salvar raízes?".
 void list_save_roots(TState& st, TUserInterface& ui, int count, const TOrderArray& re,
                      const TOrderArray& im, extended cte);
+// The question, then on "Sim" the Hz question and the impedance and frequency
+// factors (each proposing its last value); on "Não" no denormalisation. The
+// answers stay in st.ladder for the run.
+void ask_denormalisation(TState& st, TUserInterface& ui, const std::string& question);
 // Only when salvarladder: the ladder, optionally denormalised, then "Salvar rede ladder?".
 void list_save_ladder(TState& st, TUserInterface& ui, const TFilter& filter);
 // The lattice forms selected by salvarlattice, salvarcom, salvarsem.

@@ -1,5 +1,6 @@
 #include "ui/graph_windows.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,9 +13,11 @@
 #include <QWheelEvent>
 #include <exception>
 
+#include "exports/export_file.h"
 #include "graphs/plot_frame.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
+#include "graphs/svg_canvas.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "ui/command_runner.h"
@@ -191,7 +194,40 @@ void TPlotForm::FormKeyDown(QKeyEvent* event)
         resize(width() - PaintBox1->width() + 640, height() - PaintBox1->height() + 400);
         break;
     case TKeyAction::save_curve: save_curve(); break;
+    case TKeyAction::save_image: save_image(); break;
     }
+    PaintBox1->update();
+}
+
+void TPlotForm::save_image()
+{
+    // A plot that no longer belongs to the table is not saved.
+    if (is_out_of_date())
+        return;
+    runner_.run_command([this] {
+        const auto path = ui_.choose_save_file(TSaveFilter::svg);
+        if (!path)
+            return;
+        std::string bytes;
+        if (QString::fromStdString(*path).endsWith(".png", Qt::CaseInsensitive)) {
+            draw_plot();
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            paint_box_image().save(&buffer, "PNG");
+            bytes = png.toStdString();
+        } else {
+            TSvgCanvas canvas(PaintBox1->width(), PaintBox1->height());
+            TGraphContext c = context();
+            plot(c, canvas);
+            bytes = canvas.svg();
+            // The plot's frame follows the widths of the SVG's labels now: the
+            // window's own drawing puts it back under the readout.
+            draw_plot();
+        }
+        write_export_file(*path, bytes);
+        ui_.log_line("Gráfico salvo em " + *path);
+    });
     PaintBox1->update();
 }
 

@@ -70,6 +70,8 @@ protected:
     virtual std::string readout(int x, int y) const = 0;
     // The key "S": only the graph window saves curves.
     virtual void save_curve() {}
+    // The key "I": the plot as shown, into the file the user chooses.
+    void save_image();
 
     // Draws the plot into the image now; its errors go to the caller.
     void draw_plot();

@@ -19,6 +19,8 @@ const TMenuEntry entries[] = {
      results_ready, false, &App::Recalcular1Click},
     {"Listarsalvar1", "Listar/salvar &itens calculados", "Ctrl+L", results_ready, false,
      &App::Listarsalvar1Click},
+    {"Exportar1", "E&xportar netlists SPICE e parâmetros S (Touchstone)", "Ctrl+Shift+E", results_ready, false,
+     &App::Exportar1Click},
     {"Salvar2", "Salvar &toda a tabela", "Ctrl+T", results_ready, false, &App::Salvar2Click},
     {"Grafico1", "Gráfico das f&unções características", "Ctrl+1", results_ready, false, &App::Grafico1Click},
     {"Grafico2", "Gráfico dos &módulos", "Ctrl+2", results_ready, false, &App::Grafico2Click},

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "engine/pipeline.h"
+#include "exports/export_commands.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
@@ -146,6 +147,11 @@ void TOndrelApp::Recalcular1Click()
 void TOndrelApp::Listarsalvar1Click()
 {
     run_command([this] { ::Listarsalvar1Click(st_, *this); });
+}
+
+void TOndrelApp::Exportar1Click()
+{
+    run_command([this] { ::Exportar1Click(st_, *this); });
 }
 
 void TOndrelApp::Salvar2Click()

@@ -82,6 +82,7 @@ public:
     void Calcular1Click();
     void Recalcular1Click();
     void Listarsalvar1Click();
+    void Exportar1Click();
     void Salvar2Click();
     void Grafico1Click();
     void Grafico2Click();

@@ -228,6 +228,7 @@ void TestMainWindow::menu_entries_and_their_enabling()
         {"Calcular1", "Calcular tabela de filtros"},
         {"Recalcular1", "Recalcular um item da tabela, especificando a ordem dos zeros"},
         {"Listarsalvar1", "Listar/salvar itens calculados"},
+        {"Exportar1", "Exportar netlists SPICE e parâmetros S (Touchstone)"},
         {"Salvar2", "Salvar toda a tabela"},
         {"Grafico1", "Gráfico das funções características"},
         {"Grafico2", "Gráfico dos módulos"},
@@ -241,8 +242,9 @@ void TestMainWindow::menu_entries_and_their_enabling()
     };
     const auto actions = top[0]->menu()->actions();
     QCOMPARE(actions.size(), qsizetype(std::size(entries)));
-    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Salvar2",
-                                        "Grafico1", "Grafico2",  "Grafico3",    "Grafico4",      "Grafico5"};
+    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Exportar1",
+                                        "Salvar2",  "Grafico1",  "Grafico2",    "Grafico3",      "Grafico4",
+                                        "Grafico5"};
     for (qsizetype i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions[i]->objectName(), QString(entries[i].first));
         QCOMPARE(shown(actions[i]->text()), QString(entries[i].second));
@@ -457,6 +459,7 @@ void TestMainWindow::instructions_and_about_box()
         "L: Escala logarítmica ou linear.",
         "G: Ligar ou desligar a grade.",
         "S: Salvar curva.",
+        "I: Salvar o gráfico como imagem: SVG, ou PNG se o nome terminar em .png.",
         "C: Graficos em preto e branco (exceto polos e zeros).",
         "#: Coloca o gráfico em 640x400 pixels.",
         "N: Mostrar ou esconder a legenda (número, cor e traço de cada filtro).",

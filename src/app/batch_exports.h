@@ -1,0 +1,38 @@
+#pragma once
+// The exports of the command-line program: SPICE netlists and Touchstone files
+// of every computed filter, denormalised when asked, and the table's curves as
+// SVG images. Kept apart from the rest of the program's options.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exports/export_commands.h"
+#include "model/state.h"
+#include "model/user_interface.h"
+
+struct TBatchUsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct TBatchExports {
+    TExportRequest request;
+    std::vector<std::pair<int, std::string>> plots;  // (plot kind, file); kind 5 the poles and zeros
+};
+
+// The option at args[i] when it is one of the exports', with its value (i then
+// stands on the last argument taken). False for any other option. A missing or
+// invalid value throws TBatchUsageError.
+bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TBatchExports& exports);
+
+// The options as a whole: a sweep only with --touchstone, and its limits.
+void check_export_options(TBatchExports& exports);
+
+// Writes the requested files of every filter of the computed table and the
+// plots. Returns the number of networks refused. File errors throw TIoError.
+int write_exports(TState& st, TUserInterface& ui, const TBatchExports& exports);
+
+// The lines of --help that tell of these options.
+extern const char* const export_options_help;

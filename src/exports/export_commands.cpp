@@ -1,0 +1,168 @@
+#include "exports/export_commands.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "exports/export_file.h"
+#include "model/text_forms.h"
+#include "synthesis/listings.h"
+
+namespace {
+
+const std::vector<std::string> ladder_network = {
+    "Rede ladder LC duplamente terminada; seções numeradas a partir do gerador,",
+    "as de número par em série (L com o C de um tanque paralelo), as ímpares em",
+    "paralelo (C com o L de um tanque série)"};
+const std::vector<std::string> lattice_network = {
+    "Lattice desbalanceada sem acoplamentos: seções T de indutores e Pi de",
+    "capacitores aninhadas; _1 do lado do gerador, _2 do lado da carga, M as",
+    "centrais; as terminações Rg = Rl são as da seção externa"};
+
+std::string subcircuit_name(int number, const std::string& network)
+{
+    return "filtro" + fmt_int(number) + "_" + network;
+}
+
+bool valid_scale(const TExportScale& scale)
+{
+    return scale.Z > 0 && scale.W > 0 && std::isfinite(scale.Z) && std::isfinite(scale.W);
+}
+
+std::string ladder_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
+{
+    const TCircuit c = ladder_circuit(f, params);
+    return spice_netlist(subcircuit_name(number, "ladder"), export_header(number, f, ladder_network, scale), c,
+                         scale);
+}
+
+std::string lattice_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
+{
+    const TCircuit c = lattice_circuit(f, params);
+    return spice_netlist(subcircuit_name(number, "lattice"), export_header(number, f, lattice_network, scale), c,
+                         scale);
+}
+
+std::string touchstone_text(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
+                            const TSweep& sweep)
+{
+    ladder_circuit(f, params);  // the same refusals as the netlist
+    check_sweep(sweep);
+    return touchstone_file(export_header(number, f, ladder_network, scale), f, scale, sweep);
+}
+
+// Offers one file: the question, then the save dialog on its entry.
+void offer(TUserInterface& ui, const std::string& question, TSaveFilter filter, const std::string& saved,
+           const std::string& text)
+{
+    if (!ui.ask_yes_no(question))
+        return;
+    const auto path = ui.choose_save_file(filter);
+    if (!path)
+        return;
+    write_export_file(*path, text);
+    ui.log_line(saved + *path);
+}
+
+}  // namespace
+
+std::string export_file_name(int number, const std::string& suffix)
+{
+    return "filtro-" + fmt_int(number) + suffix;
+}
+
+void Exportar1Click(TState& st, TUserInterface& ui)
+{
+    const TFilterTable& table = st.table;
+    std::int32_t i = 1;
+    ui.ask_int("Número do filtro:", i);
+    if (i < 1 || i > table.nfil) {
+        ui.log_line("Número inexistente");
+        return;
+    }
+    const TFilter& f = table.filters[static_cast<std::size_t>(i)];
+    ui.log_line("Exportação do filtro no. " + fmt_int(i) + ":");
+    if (!table.computed) {
+        ui.log_line("* Tabela não calculada");
+        return;
+    }
+    ask_denormalisation(st, ui, "Desnormalizar as redes?");
+    const TExportScale scale = export_scale(st.ladder);
+    if (!valid_scale(scale)) {
+        ui.log_line("* Fatores de desnormalização inválidos: devem ser positivos");
+        return;
+    }
+    const TParams& params = st.params;
+
+    bool ladder_exportable = false;
+    try {
+        const std::string text = ladder_netlist(i, f, params, scale);
+        ladder_exportable = true;
+        offer(ui, "Salvar netlist SPICE da rede ladder?", TSaveFilter::spice, "Netlist SPICE da rede ladder salva em ",
+              text);
+    } catch (const TExportRefused& e) {
+        ui.log_line(std::string("* Netlist SPICE da rede ladder recusada: ") + e.what());
+    }
+    try {
+        const std::string text = lattice_netlist(i, f, params, scale);
+        offer(ui, "Salvar netlist SPICE da lattice desbalanceada sem acoplamentos?", TSaveFilter::spice,
+              "Netlist SPICE da lattice salva em ", text);
+    } catch (const TExportRefused& e) {
+        ui.log_line(std::string("* Netlist SPICE da lattice recusada: ") + e.what());
+    }
+    if (ladder_exportable && ui.ask_yes_no("Salvar parâmetros S da rede ladder (Touchstone)?")) {
+        TSweep sweep = default_sweep(scale);
+        ui.ask_real("Frequência mínima (Hz)", sweep.fmin);
+        ui.ask_real("Frequência máxima (Hz)", sweep.fmax);
+        ui.ask_int("Número de frequências", sweep.points);
+        try {
+            const std::string text = touchstone_text(i, f, params, scale, sweep);
+            if (const auto path = ui.choose_save_file(TSaveFilter::touchstone)) {
+                write_export_file(*path, text);
+                ui.log_line("Parâmetros S salvos em " + *path);
+            }
+        } catch (const TExportRefused& e) {
+            ui.log_line(std::string("* Parâmetros S recusados: ") + e.what());
+        }
+    }
+    ui.log_line("--//--");
+}
+
+int export_filter_files(const TState& st, TUserInterface& ui, int number, const TExportRequest& request)
+{
+    const TFilter& f = st.table.filters[static_cast<std::size_t>(number)];
+    const TParams& params = st.params;
+    const std::string filter = "Filtro " + fmt_int(number) + ": ";
+    if (!valid_scale(request.scale))
+        throw TExportRefused("fatores de desnormalização inválidos: devem ser positivos");
+    int refused = 0;
+    // The text is made first: a refusal writes nothing.
+    const auto write = [&](const std::string& folder, const std::string& suffix, const std::string& saved,
+                           const std::string& refusal, const auto& make_text) {
+        try {
+            const std::string text = make_text();
+            const std::string path = (std::filesystem::path(folder) / export_file_name(number, suffix)).string();
+            write_export_file(path, text);
+            ui.log_line(filter + saved + path);
+        } catch (const TExportRefused& e) {
+            ui.log_line("* " + filter + refusal + e.what());
+            ++refused;
+        }
+    };
+    if (request.spice_folder) {
+        write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder salva em ",
+              "netlist SPICE da rede ladder recusada: ",
+              [&] { return ladder_netlist(number, f, params, request.scale); });
+        if (f.n % 2 != 0)
+            write(*request.spice_folder, "-lattice.cir", "netlist SPICE da lattice salva em ",
+                  "netlist SPICE da lattice recusada: ",
+                  [&] { return lattice_netlist(number, f, params, request.scale); });
+        else
+            ui.log_line("- " + filter + "ordem par, sem netlist da lattice (elementos imaginários)");
+    }
+    if (request.touchstone_folder) {
+        const TSweep sweep = request.sweep ? *request.sweep : default_sweep(request.scale);
+        write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ",
+              [&] { return touchstone_text(number, f, params, request.scale, sweep); });
+    }
+    return refused;
+}

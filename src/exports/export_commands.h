@@ -1,0 +1,33 @@
+#pragma once
+// The exports of a computed filter: SPICE netlists of its ladder and of its
+// unbalanced lattice without couplings, and the S-parameters of its ladder as a
+// Touchstone file. A network that cannot be exported is refused with the
+// reason in the log, and nothing is written for it.
+
+#include <optional>
+#include <string>
+
+#include "exports/spice.h"
+#include "exports/touchstone.h"
+#include "model/state.h"
+#include "model/user_interface.h"
+
+// The main-menu command: asks the filter number and the denormalisation as the
+// ladder listing does, then offers each file.
+void Exportar1Click(TState& st, TUserInterface& ui);
+
+// The files the command-line program writes for each computed filter.
+struct TExportRequest {
+    std::optional<std::string> spice_folder;       // filtro-N-ladder.cir, filtro-N-lattice.cir
+    std::optional<std::string> touchstone_folder;  // filtro-N.s2p
+    TExportScale scale;
+    std::optional<TSweep> sweep;  // default_sweep when not given
+};
+
+// Writes the requested files of filter `number`. Returns the number of
+// networks refused; an even-order filter has no lattice to refuse. File errors
+// throw TIoError.
+int export_filter_files(const TState& st, TUserInterface& ui, int number, const TExportRequest& request);
+
+// "filtro-N-ladder.cir" and its kin.
+std::string export_file_name(int number, const std::string& suffix);

@@ -1,0 +1,396 @@
+#include "exports/networks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "model/text_forms.h"
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why)
+{
+    throw TExportRefused(why);
+}
+
+std::string value_text(extended x)
+{
+    return fmt_compact(x);
+}
+
+// The transfer function's squared magnitude |P(jw)/E(jw)|², constants included.
+extended wanted_gain(const TFilter& f, extended w)
+{
+    const TComplex s(0, w);
+    const auto at = [&](const TPoly& p) {
+        TComplex v = 0;
+        for (int i = std::min(p.degree, max_poly_degree); i >= 0; --i)
+            v = v * s + p.coef[i];
+        return p.cte * v;
+    };
+    return std::norm(at(f.P) / at(f.E));
+}
+
+// ---- The ladder ----
+
+void check_ladder_sections(const TFilter& f, const std::vector<TLadderSection>& sections)
+{
+    bool any = false;
+    for (std::size_t k = 1; k < sections.size(); ++k)
+        any = any || sections[k].L != 0 || sections[k].C != 0;
+    if (!any && f.outcome.ladder_inexact)
+        refuse("a rede ladder deste filtro falhou na própria conferência (\"imprecisa\") e foi deixada de fora");
+    if (!any)
+        refuse("a rede ladder deste filtro não foi realizada");
+    for (int k = 1; k < static_cast<int>(sections.size()); ++k) {
+        const TLadderSection& s = sections[static_cast<std::size_t>(k)];
+        const std::string number = fmt_int(k);
+        if (s.L == 0 && s.C == 0)
+            refuse("falta o elemento da seção " + number + " da rede ladder");
+        if (!std::isfinite(s.L) || !std::isfinite(s.C))
+            refuse("valor inválido na seção " + number + " da rede ladder");
+        // A series section is built on its inductor, a shunt one on its capacitor.
+        if ((s.series && s.L == 0) || (!s.series && s.C == 0))
+            refuse("a seção " + number + " da rede ladder não alterna série e paralelo");
+    }
+    if (!(f.Rg > 0) || !(f.Rl > 0) || !std::isfinite(f.Rg) || !std::isfinite(f.Rl))
+        refuse("terminações inválidas da rede ladder");
+}
+
+void check_positive_sections(const std::vector<TLadderSection>& sections)
+{
+    for (int k = 1; k < static_cast<int>(sections.size()); ++k) {
+        const TLadderSection& s = sections[static_cast<std::size_t>(k)];
+        for (const auto& [letter, value] : {std::pair{"L", s.L}, std::pair{"C", s.C}})
+            if (value < 0)
+                refuse(std::string("a rede ladder tem elementos negativos (") + letter + fmt_int(k) + " = " +
+                       value_text(value) + "), que só existem com \"permitir\" ligado");
+    }
+}
+
+// A zero at σ ± jω with σ ≠ 0 needs a resistance beside each element of its
+// tank, which the synthesis only logs: the stored ladder lacks them.
+void check_zeros_on_axis(const TFilter& f, extended tolm)
+{
+    for (int t = 1; t <= std::min(f.P.degree, max_order); ++t)
+        if (f.zero_im[t] > tolm && std::fabs(f.zero_re[t]) > tolm)
+            refuse("a rede ladder precisa de resistências extras (zero de transmissão fora do eixo "
+                   "imaginário em " +
+                   value_text(f.zero_re[t]) + " ± " + value_text(f.zero_im[t]) +
+                   "j), que a listagem apenas registra");
+}
+
+TCircuit build_ladder(const TFilter& f, const std::vector<TLadderSection>& sections)
+{
+    TCircuitBuilder builder;
+    const int n = static_cast<int>(sections.size()) - 1;
+    // The last series section ends at the output; a shunt section after it
+    // stands there too.
+    int last_series = 0;
+    for (int k = 1; k <= n; ++k)
+        if (sections[static_cast<std::size_t>(k)].series)
+            last_series = k;
+    int node = node_in;
+    for (int k = 1; k <= n; ++k) {
+        const TLadderSection& s = sections[static_cast<std::size_t>(k)];
+        const std::string number = fmt_int(k);
+        if (s.series) {
+            const int next = k == last_series ? node_out : builder.new_node("n" + number);
+            builder.add("L" + number, TElementKind::inductor, node, next, s.L);
+            if (s.C != 0)
+                builder.add("C" + number, TElementKind::capacitor, node, next, s.C);
+            node = next;
+        } else if (s.L == 0) {
+            builder.add("C" + number, TElementKind::capacitor, node, node_ref, s.C);
+        } else {
+            const int tank = builder.new_node("t" + number);
+            builder.add("C" + number, TElementKind::capacitor, node, tank, s.C);
+            builder.add("L" + number, TElementKind::inductor, tank, node_ref, s.L);
+        }
+    }
+    if (last_series == 0)
+        builder.add("Vcurto", TElementKind::wire, node_in, node_out, 0);  // order 1: one capacitor
+    return builder.finish(f.Rg, f.Rl);
+}
+
+// ---- The unbalanced lattice without couplings ----
+
+bool impedance_kind(char letter)
+{
+    return letter == 'L' || letter == 'R';
+}
+
+// One element of the block, or a side element with its central partner
+// (letter, "M" and the side element's number).
+struct TLatticePart {
+    char letter = ' ';
+    std::string number;
+    extended side = 0;
+    extended centre = 0;
+    bool pair = false;
+};
+
+std::vector<TLatticePart> lattice_parts(const TLatticeNet& block, extended tolm)
+{
+    std::vector<TLatticePart> items;
+    const int count = std::min(block.count, lattice_capacity);
+    for (int i = 1; i <= count; ++i) {
+        const TLatticeElement& e = block.elements[static_cast<std::size_t>(i)];
+        if (e.name.empty() || std::string("LCRG").find(e.name[0]) == std::string::npos)
+            refuse("elemento desconhecido na lattice: \"" + e.name + "\"");
+        if (!std::isfinite(e.value.re) || !std::isfinite(e.value.im))
+            refuse("valor inválido na lattice (" + e.name + ")");
+        if (std::fabs(e.value.im) > tolm)
+            refuse("a lattice tem elementos imaginários (" + e.name + "), só realizáveis em "
+                   "simulação ativa");
+        TLatticePart item{e.name[0], e.name.substr(1), e.value.re, 0, false};
+        if (i < count) {
+            const TLatticeElement& next = block.elements[static_cast<std::size_t>(i + 1)];
+            const std::string central = (std::string(1, item.letter) + "M" + item.number).substr(0, 4);
+            if (next.name == central) {
+                if (!std::isfinite(next.value.re) || std::fabs(next.value.im) > tolm)
+                    refuse("a lattice tem elementos imaginários (" + next.name +
+                           "), só realizáveis em simulação ativa");
+                item.centre = next.value.re;
+                item.pair = true;
+                ++i;
+            }
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The lattice as nested sections, from the ports inwards. Its half seen from a
+// port with the plane of symmetry shorted is the first arm's expansion, with the
+// plane open the second's:
+// - a pair of impedance elements (L, R) is a T: the side value in series in
+//   each line, the central one in the common lead of everything inside, where
+//   only the symmetric (open) half sees it, twice;
+// - a pair of admittance elements (C, G) is a Pi: the side value in shunt at
+//   each line, the central one bridging the lines, where only the
+//   antisymmetric (shorted) half sees it, twice;
+// - the elements of the longer expansion, doubled, end it: impedances as one
+//   branch bridging the lines, admittances in shunt at the two lines joined.
+// The first R (on admittances the first G) is the terminations, pulled out of
+// the outermost section; the ports then stand where it stood.
+class TLatticeBuilder {
+public:
+    TLatticeBuilder(const std::vector<TLatticePart>& items, extended tolm) : items_(items), tolm_(tolm)
+    {
+    }
+
+    TCircuit build()
+    {
+        std::size_t i = 0;
+        bool first_level = true;
+        while (i < items_.size() && items_[i].pair) {
+            const bool impedance = impedance_kind(items_[i].letter);
+            for (; i < items_.size() && items_[i].pair && impedance_kind(items_[i].letter) == impedance; ++i) {
+                if (first_level && !termination_ && (items_[i].letter == 'R' || items_[i].letter == 'G'))
+                    add_termination(items_[i]);
+                else if (impedance)
+                    add_t(items_[i]);
+                else
+                    add_pi(items_[i]);
+            }
+            last_impedance_ = impedance;
+            first_level = false;
+        }
+        add_inner(i);
+        if (!termination_)
+            refuse("a lattice não tem as terminações na seção externa");
+        return builder_.finish(R_, R_);
+    }
+
+private:
+    bool negligible(extended v) const { return std::fabs(v) <= tolm_; }
+
+    void check_positive(char letter, const std::string& name, extended v) const
+    {
+        if (v < -tolm_)
+            refuse("a lattice tem elementos negativos (" + std::string(1, letter) + name + " = " +
+                   value_text(v) + ")");
+    }
+
+    // An element of the listing's kind: G is a resistance 1/G under an R name.
+    void element(char letter, const std::string& name, int a, int b, extended v)
+    {
+        check_positive(letter, name, v);
+        switch (letter) {
+        case 'L': builder_.add("L" + name, TElementKind::inductor, a, b, v); break;
+        case 'C': builder_.add("C" + name, TElementKind::capacitor, a, b, v); break;
+        case 'R': builder_.add("R" + name, TElementKind::resistor, a, b, v); break;
+        case 'G': builder_.add("R" + name, TElementKind::resistor, a, b, 1 / v); break;
+        }
+    }
+
+    // An impedance element from `from` to a new node, or a short when it vanishes.
+    int in_series(char letter, const std::string& name, int from, const std::string& node_name, extended v)
+    {
+        if (negligible(v))
+            return from;
+        const int to = builder_.new_node(node_name);
+        element(letter, name, from, to, v);
+        return to;
+    }
+
+    // An admittance element between a and b, or nothing when it vanishes.
+    void in_shunt(char letter, const std::string& name, int a, int b, extended v)
+    {
+        if (!negligible(v))
+            element(letter, name, a, b, v);
+    }
+
+    void add_termination(const TLatticePart& item)
+    {
+        check_positive(item.letter, item.number, item.side);
+        if (negligible(item.side))
+            refuse("a lattice não tem as terminações na seção externa");
+        R_ = item.letter == 'R' ? item.side : 1 / item.side;
+        termination_ = true;
+        add_centre(item);
+    }
+
+    void add_centre(const TLatticePart& item)
+    {
+        const std::string name = "M" + item.number;
+        if (impedance_kind(item.letter))
+            ref_ = in_series(item.letter, name, ref_, "g" + item.number, item.centre);
+        else
+            in_shunt(item.letter, name, left_, right_, item.centre);
+    }
+
+    void add_t(const TLatticePart& item)
+    {
+        left_ = in_series(item.letter, item.number + "_1", left_, "a" + item.number, item.side);
+        right_ = in_series(item.letter, item.number + "_2", right_, "b" + item.number, item.side);
+        add_centre(item);
+    }
+
+    void add_pi(const TLatticePart& item)
+    {
+        in_shunt(item.letter, item.number + "_1", left_, ref_, item.side);
+        in_shunt(item.letter, item.number + "_2", right_, ref_, item.side);
+        add_centre(item);
+    }
+
+    void add_inner(std::size_t first)
+    {
+        if (first >= items_.size())
+            refuse("estrutura da lattice não reconhecida: falta a seção central");
+        const bool impedance = impedance_kind(items_[first].letter);
+        for (std::size_t i = first; i < items_.size(); ++i)
+            if (items_[i].pair || impedance_kind(items_[i].letter) != impedance || impedance == last_impedance_)
+                refuse("estrutura da lattice não reconhecida: seção central com mais de um tipo de elemento");
+        if (impedance) {
+            int node = left_;
+            for (std::size_t i = first; i < items_.size(); ++i) {
+                const TLatticePart& item = items_[i];
+                const bool last = i + 1 == items_.size();
+                if (negligible(item.side) && !last)
+                    continue;
+                if (negligible(item.side)) {
+                    builder_.join(node, right_);
+                } else {
+                    const int to = last ? right_ : builder_.new_node("c" + item.number);
+                    element(item.letter, item.number, node, to, item.side);
+                    node = to;
+                }
+            }
+        } else {
+            builder_.join(left_, right_);
+            for (std::size_t i = first; i < items_.size(); ++i)
+                in_shunt(items_[i].letter, items_[i].number, left_, ref_, items_[i].side);
+        }
+    }
+
+    const std::vector<TLatticePart>& items_;
+    const extended tolm_;
+    TCircuitBuilder builder_;
+    int left_ = node_in;
+    int right_ = node_out;
+    int ref_ = node_ref;
+    bool last_impedance_ = false;
+    bool termination_ = false;
+    extended R_ = 1;
+};
+
+}  // namespace
+
+std::vector<TLadderSection> ladder_sections(const TFilter& filter)
+{
+    const int n = std::clamp(filter.n, 0, max_order);
+    std::vector<TLadderSection> sections(static_cast<std::size_t>(n) + 1);
+    for (int k = 1; k <= n; ++k)
+        sections[static_cast<std::size_t>(k)] = {k % 2 == 0, filter.lad_l[k], filter.lad_c[k]};
+    return sections;
+}
+
+extended circuit_response_error(const TFilter& filter, const TCircuit& c)
+{
+    static const extended candidates[] = {0.05L, 0.25L, 0.5L, 0.7L, 0.85L, 0.95L, 1,
+                                          1.05L, 1.2L,  1.5L, 2,    3,     5,     10};
+    extended worst = 0;
+    for (const extended w : candidates) {
+        bool near_zero = false;
+        for (int t = 1; t <= std::min(filter.P.degree, max_order); ++t) {
+            const TComplex z(filter.zero_re[t], filter.zero_im[t]);
+            near_zero = near_zero || std::abs(TComplex(0, w) - z) < 0.02L * std::abs(z);
+        }
+        const extended wanted = wanted_gain(filter, w);
+        if (near_zero || !(wanted > 0))
+            continue;
+        const extended e = std::fabs(transducer_gain(c, w) - wanted) / wanted;
+        worst = std::max(worst, std::isnan(e) ? std::numeric_limits<extended>::infinity() : e);
+    }
+    return worst;
+}
+
+namespace {
+
+void check_response(const TFilter& f, const TCircuit& c, const std::string& network)
+{
+    const extended error = circuit_response_error(f, c);
+    if (!(error <= circuit_tolerance))
+        refuse(network + " não reproduz P(s)/E(s) do filtro (erro relativo " + value_text(error) + ")");
+}
+
+}  // namespace
+
+TCircuit ladder_circuit(const TFilter& filter, const TParams& params)
+{
+    if (!params.salvarladder)
+        refuse("rede ladder não calculada: \"Realizar em \"ladder\" LC duplamente terminada\" está "
+               "desligado");
+    if (filter.n < 1 || filter.n > max_order)
+        refuse("ordem inválida");
+    const std::vector<TLadderSection> sections = ladder_sections(filter);
+    check_ladder_sections(filter, sections);
+    check_zeros_on_axis(filter, params.tolm);
+    check_positive_sections(sections);
+    TCircuit c = build_ladder(filter, sections);
+    check_response(filter, c, "a rede ladder");
+    return c;
+}
+
+TCircuit lattice_circuit(const TFilter& filter, const TParams& params)
+{
+    if (filter.n < 1 || filter.n > max_order)
+        refuse("ordem inválida");
+    if (filter.n % 2 == 0)
+        refuse("lattice de ordem par: seus elementos são imaginários (resistências ou acoplamentos "
+               "imaginários), só realizáveis em simulação ativa");
+    if (!params.salvarsem)
+        refuse("lattice desbalanceada sem acoplamentos não calculada: \"Realizar em \"lattice\" "
+               "desbalanceada s/acoplamentos\" está desligado");
+    if (filter.lat_sem.count <= 0 && filter.outcome.lattice_inexact)
+        refuse("a lattice deste filtro falhou na própria conferência (\"imprecisa\") e foi deixada de fora");
+    if (filter.lat_sem.count <= 0)
+        refuse("a lattice desbalanceada sem acoplamentos deste filtro não foi realizada");
+    const std::vector<TLatticePart> items = lattice_parts(filter.lat_sem, params.tolm);
+    TCircuit c = TLatticeBuilder(items, params.tolm).build();
+    check_response(filter, c, "a lattice");
+    return c;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A realised network as a SPICE netlist: a subcircuit with ports (input, output,
+// reference) that a designer drops into a circuit of their own, and around it a
+// test bench: a source AC 1 behind Rg, the load Rl and an AC sweep over two
+// decades around the passband edge.
+
+#include <string>
+#include <vector>
+
+#include "exports/circuit.h"
+#include "model/filter.h"
+#include "model/state.h"
+
+// The impedance factor and the frequency scale of a denormalisation, as the
+// ladder listing asks for them: Z multiplies every impedance, W (rad/s) is where
+// the normalised 1 rad/s goes, `hz` tells that the factor was given in Hz.
+struct TExportScale {
+    extended Z = 1;
+    extended W = 1;
+    bool hz = false;
+    extended w_factor = 1;  // the frequency factor as given (Hz or rad/s)
+};
+TExportScale export_scale(const TLadderDenormalisation& dn);
+
+// The passband edge in Hz: a normalised frequency w (rad/s) is f/edge_hz.
+extended edge_hz(const TExportScale& scale);
+
+// The comment lines that open every exported file: the program, the filter
+// with its specification, the network and the denormalisation (UTF-8; the
+// writers make them ASCII).
+std::vector<std::string> export_header(int number, const TFilter& filter, const std::vector<std::string>& network,
+                                       const TExportScale& scale);
+
+// The netlist text, ASCII with LF. `name` names the subcircuit.
+std::string spice_netlist(const std::string& name, const std::vector<std::string>& header,
+                          const TCircuit& normalised, const TExportScale& scale);

@@ -1,0 +1,38 @@
+#pragma once
+// The S-parameters of the realised ladder, from the chain matrix of its own
+// elements (what was built, not P/E), referenced to the port resistances Rg and
+// Rl as power waves, so that |S21|² is the transducer gain; written as a
+// Touchstone file.
+
+#include <string>
+#include <vector>
+
+#include "exports/networks.h"
+#include "exports/spice.h"
+
+struct TSParameters {
+    TComplex S11, S21, S12, S22;
+};
+
+// At the normalised frequency w (rad/s), for the sections 1..n between Rg and Rl.
+TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, extended Rg, extended Rl,
+                                 extended w);
+
+// The frequencies of a sweep in Hz: `points` of them spaced evenly from fmin
+// to fmax (fmin alone when points is 1).
+struct TSweep {
+    extended fmin = 0;
+    extended fmax = 0;
+    int points = 0;
+};
+inline constexpr int max_sweep_points = 100000;
+// The sweep a file gets unless one is chosen: 0 to three times the edge, 301 points.
+TSweep default_sweep(const TExportScale& scale);
+// Refuses (TExportRefused) a sweep that is not 1..max_sweep_points points over
+// 0 ≤ fmin ≤ fmax, fmin < fmax when there are several.
+void check_sweep(const TSweep& sweep);
+
+// The file's text, ASCII with LF: version 1 (`# Hz S RI R <R>`) when Rg = Rl,
+// version 2 with [Reference] Rg Rl otherwise; 18 significant digits.
+std::string touchstone_file(const std::vector<std::string>& header, const TFilter& filter,
+                            const TExportScale& scale, const TSweep& sweep);

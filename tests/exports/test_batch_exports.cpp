@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exports/export_support.h"
+#include "support/temp_dir.h"
+
+// ondrel-batch writing the exports of a whole table: the files, the exit status
+// of a refusal, and the options it refuses to take.
+
+namespace {
+
+struct BatchExportsTest : ::testing::Test {
+    TTempDir dir;
+    const std::string out = dir.file("saida");
+
+    // The program run in the test's folder; its exit status.
+    int run(const std::string& spec_text, const std::vector<std::string>& args)
+    {
+        write_bytes(dir.file("spec.txt"), spec_text);
+        std::string command = "cd " + dir.path().string() + " && " + ONDREL_BATCH_EXE;
+        for (const std::string& a : args)
+            command += " '" + a + "'";
+        command += " spec.txt tabela.txt > log.txt 2> err.txt";
+        const int status = run_command(command);
+        log = read_bytes(dir.file("log.txt"));
+        err = read_bytes(dir.file("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(out + "/" + name); }
+    std::string log, err;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(BatchExportsTest, EveryFilterGetsItsFilesAndThePlotsTheirImages)
+{
+    const std::string spec = read_bytes(std::string(ONDREL_TEST_DATA_DIR) + "/whole_table_spec.txt");
+    const int status = run(spec, {"--spice", out, "--touchstone", out, "--impedance", "50", "--frequency", "1000",
+                                  "--hz", "--points", "11", "--fmax", "5000", "--plot", "modulo", out + "/m.svg",
+                                  "--plot", "polos-zeros", out + "/pz.svg"});
+    ASSERT_EQ(status, 0) << log << err;
+    // Filter 2 is of order 4: a ladder, and no lattice.
+    for (const char* name : {"filtro-1-ladder.cir", "filtro-1-lattice.cir", "filtro-1.s2p", "filtro-2-ladder.cir",
+                             "filtro-2.s2p", "filtro-3-lattice.cir", "filtro-4-lattice.cir", "m.svg", "pz.svg"})
+        EXPECT_TRUE(exists(name)) << name << "\n" << log;
+    EXPECT_FALSE(exists("filtro-2-lattice.cir"));
+    EXPECT_TRUE(contains(log, "- Filtro 2: ordem par, sem netlist da lattice (elementos imaginários)\n")) << log;
+
+    const std::string netlist = read_bytes(out + "/filtro-3-ladder.cir");
+    EXPECT_TRUE(contains(netlist, "* Desnormalizada: impedancias x 50, borda da banda passante em 1000 Hz\n"));
+    EXPECT_TRUE(contains(netlist, "Rg gen in 5.00000000000000000e+01\n"));
+    const std::string sparameters = read_bytes(out + "/filtro-2.s2p");
+    EXPECT_TRUE(contains(sparameters, "[Number of Frequencies] 11\n")) << sparameters;
+    EXPECT_TRUE(contains(sparameters, "\n5.00000000000000000e+03 ")) << sparameters;
+
+    for (const char* image : {"m.svg", "pz.svg"})
+        EXPECT_EQ(run_command(std::string(ONDREL_XMLLINT) + " --noout " + out + "/" + image), 0) << image;
+    EXPECT_TRUE(contains(read_bytes(out + "/m.svg"), "<title>Módulo</title>"));
+}
+
+// A ladder that the synthesis could not realise: its netlist and its
+// S-parameters are refused, the lattice is written, and the exit status is 4.
+TEST_F(BatchExportsTest, RefusedExportExitsWithFour)
+{
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 11    1.0000000000   11\r\n     60.0000000000    1 -1  1 -1  1 -1\r\n";
+    ASSERT_EQ(run(spec, {"--spice", out, "--touchstone", out}), 4) << log << err;
+    EXPECT_TRUE(contains(log, "* Filtro 1: netlist SPICE da rede ladder recusada: ")) << log;
+    EXPECT_TRUE(contains(log, "* Filtro 1: parâmetros S recusados: ")) << log;
+    EXPECT_FALSE(exists("filtro-1-ladder.cir"));
+    EXPECT_FALSE(exists("filtro-1.s2p"));
+    EXPECT_TRUE(exists("filtro-1-lattice.cir")) << log;
+}
+
+TEST_F(BatchExportsTest, WrongExportOptionsAreUsageErrors)
+{
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1  1\r\n     40.0000000000    1  1\r\n";
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--plot", "ganho", "x.svg"},       {"--plot", "modulo"},
+        {"--impedance", "-50"},             {"--frequency", "zero"},
+        {"--touchstone", out, "--points", "0"}, {"--points", "11"},
+        {"--touchstone", out, "--fmin", "10", "--fmax", "5"},
+    };
+    for (const auto& args : wrong) {
+        EXPECT_EQ(run(spec, args), 2) << args[0] << "\n" << err;
+        EXPECT_TRUE(contains(err, "Uso: ondrel-batch")) << err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("tabela.txt")));
+    }
+}

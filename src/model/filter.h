@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "numeric/complex.h"
 #include "numeric/poly.h"
@@ -66,9 +66,50 @@ struct TFilter {
     std::int32_t digits = 0;  // the width it was last computed at, in decimal digits; 0: extended
 };
 
+// The table's entries 0..100 (0 unused). Each is created the first time it is
+// used, read or written: a table of one filter costs one entry of about 33 KB,
+// not a hundred zero-filled at start-up. An entry never used before reads as
+// TFilter{} — what it would hold had all been created empty at start-up — and
+// once created it keeps its place, so references to it stay valid until the
+// table ends. Copies copy the entries created.
+class TFilterEntries {
+public:
+    TFilterEntries() = default;
+    TFilterEntries(const TFilterEntries& other) { copy_from(other); }
+    TFilterEntries& operator=(const TFilterEntries& other)
+    {
+        if (this != &other)
+            copy_from(other);
+        return *this;
+    }
+    TFilterEntries(TFilterEntries&&) noexcept = default;
+    TFilterEntries& operator=(TFilterEntries&&) noexcept = default;
+
+    TFilter& operator[](std::size_t i) { return entry(i); }
+    const TFilter& operator[](std::size_t i) const { return entry(i); }
+    static constexpr std::size_t size() { return max_filters + 1; }
+
+private:
+    TFilter& entry(std::size_t i) const
+    {
+        std::unique_ptr<TFilter>& e = entries_[i];
+        if (!e)
+            e = std::make_unique<TFilter>();
+        return *e;
+    }
+    void copy_from(const TFilterEntries& other)
+    {
+        for (std::size_t i = 0; i < size(); ++i)
+            entries_[i] = other.entries_[i] ? std::make_unique<TFilter>(*other.entries_[i]) : nullptr;
+    }
+
+    // Created on first use, also through a const table: a use of an entry is
+    // what makes it exist, whatever the access.
+    mutable std::array<std::unique_ptr<TFilter>, max_filters + 1> entries_;
+};
+
 struct TFilterTable {
-    // Entries 1..100, created once and kept; on the heap, as the table is large.
-    std::vector<TFilter> filters = std::vector<TFilter>(max_filters + 1);
+    TFilterEntries filters;  // entries 1..100
     std::int32_t nfil = 0;
     bool computed = false;
 };

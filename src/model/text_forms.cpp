@@ -1,87 +1,233 @@
 #include "model/text_forms.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
 
-// The decimal value digits × 10^exp10, digits an unsigned integer string.
-struct TDecimal {
-    std::string digits;
-    int exp10 = 0;
+// 128-bit unsigned integers, which g++ and clang++ both provide on 64-bit targets.
+__extension__ typedef unsigned __int128 TUint128;
+
+constexpr std::uint64_t power_of_ten(int k)
+{
+    std::uint64_t p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
+}
+
+// 10^0 .. 10^19, all below 2^64.
+constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+    std::array<std::uint64_t, 20> p{};
+    for (int k = 0; k < 20; ++k)
+        p[static_cast<std::size_t>(k)] = power_of_ten(k);
+    return p;
+}();
+
+// An extended as m·2^e: the 80-bit format stores the 64-bit mantissa m (its
+// leading bit explicit) in its first 8 bytes and the biased exponent in the
+// next 15 bits, so no division or library call is needed to take it apart.
+static_assert(std::numeric_limits<extended>::digits == 64 && std::numeric_limits<extended>::max_exponent == 16384,
+              "the decimal conversion reads the 80-bit extended format");
+struct TBinary {
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
 };
 
-// The 18 most significant digits of ax (ax ≥ 0, finite).
-TDecimal significant_digits(extended ax, int& leading_exponent)
+TBinary binary_parts(extended ax)
+{
+    unsigned char bytes[sizeof(extended)];
+    std::memcpy(bytes, &ax, sizeof bytes);
+    TBinary b;
+    std::memcpy(&b.mantissa, bytes, 8);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    // A subnormal has the smallest exponent and no leading 1.
+    b.exponent = (biased == 0 ? 1 : biased) - 16383 - 63;
+    return b;
+}
+
+// n / q rounded to nearest, ties to even: the rounding of the C library's
+// decimal conversion (printf, std::to_chars) in the default rounding mode.
+TUint128 divide_rounded(TUint128 n, TUint128 q)
+{
+    TUint128 quotient = n / q;
+    const TUint128 remainder = n % q;
+    const TUint128 rest = q - remainder;  // 2r > q ⇔ r > q − r, with no overflow
+    if (remainder > rest || (remainder == rest && (quotient & 1) != 0))
+        ++quotient;
+    return quotient;
+}
+
+// ax·10^k rounded to an integer (ax ≥ 0, finite), exactly, as the decimal
+// conversion rounds it; nothing when that needs more than 128 bits, or the
+// result more than 64. ax = m·2^e with the 64-bit mantissa m.
+std::optional<std::uint64_t> scaled_to_integer(extended ax, int k)
+{
+    if (ax == 0)
+        return 0;
+    if (k < -19 || k > 19)
+        return std::nullopt;
+    const TBinary b = binary_parts(ax);
+    const std::uint64_t m = b.mantissa;
+    const int e = b.exponent;
+    TUint128 result = 0;
+    if (k >= 0) {
+        const TUint128 p = static_cast<TUint128>(m) * powers_of_ten[static_cast<std::size_t>(k)];  // < 2^128
+        if (e >= 0) {
+            if (e >= 64 || (e > 0 && (p >> (128 - e)) != 0))
+                return std::nullopt;
+            result = p << e;
+        } else if (-e >= 129) {
+            result = 0;  // below 2^128·2^−129 = 1/2
+        } else if (-e == 128) {
+            result = p > (static_cast<TUint128>(1) << 127) ? 1 : 0;  // a tie goes to 0, the even one
+        } else {
+            result = divide_rounded(p, static_cast<TUint128>(1) << -e);
+        }
+    } else {
+        const TUint128 q = powers_of_ten[static_cast<std::size_t>(-k)];
+        if (e >= 0) {
+            if (e > 63)
+                return std::nullopt;
+            result = divide_rounded(static_cast<TUint128>(m) << e, q);
+        } else {
+            if (-e > 64)
+                return std::nullopt;
+            result = divide_rounded(m, q << -e);
+        }
+    }
+    if (result > ~std::uint64_t{0})
+        return std::nullopt;
+    return static_cast<std::uint64_t>(result);
+}
+
+// The decimal value digits × 10^exp10. The digit string has `length` digits,
+// zeros in front where digits is shorter.
+struct TDecimal {
+    std::uint64_t digits = 0;
+    int exp10 = 0;
+    int length = 18;
+};
+
+// The 18 most significant digits of ax (ax > 0, finite), d.ddd…×10^leading:
+// digits in [10^17, 10^18). Nothing outside the range done with integers.
+std::optional<TDecimal> significant_digits(extended ax, int& leading)
+{
+    const TBinary b = binary_parts(ax);
+    const int e2 = b.exponent + std::bit_width(b.mantissa);
+    // 2^(e2−1) ≤ ax < 2^e2; log10 of that, at most one too low.
+    leading = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521L));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<std::uint64_t> d = scaled_to_integer(ax, 17 - leading);
+        if (!d)
+            return std::nullopt;
+        if (*d < powers_of_ten[17]) {
+            --leading;
+        } else if (*d > powers_of_ten[18]) {
+            ++leading;
+        } else if (*d == powers_of_ten[18]) {
+            // 9.99…95 rounded up, or exactly a power of ten: one more digit in front.
+            ++leading;
+            return TDecimal{powers_of_ten[17], leading - 17};
+        } else {
+            return TDecimal{*d, leading - 17};
+        }
+    }
+    return std::nullopt;
+}
+
+// The same through the C library, for what the integers do not reach.
+TDecimal significant_digits_by_library(extended ax, int& leading)
 {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 17);
-    std::string text(buf, res.ptr);                         // d.ddddddddddddddddde±x
+    const auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, 17);
+    const std::string text(buf, res.ptr);  // d.ddddddddddddddddde±x
     const auto e_pos = text.find('e');
-    leading_exponent = std::atoi(text.c_str() + e_pos + 1);
-    TDecimal dec;
-    dec.digits = text.substr(0, 1) + text.substr(2, e_pos - 2);
-    dec.exp10 = leading_exponent - 17;
-    return dec;
+    leading = std::atoi(text.c_str() + e_pos + 1);
+    std::uint64_t digits = 0;
+    for (std::size_t i = 0; i < e_pos; ++i)
+        if (text[i] != '.')
+            digits = 10 * digits + static_cast<std::uint64_t>(text[i] - '0');
+    return {digits, leading - 17};
+}
+
+TDecimal exponent_digits(extended ax, int& leading)
+{
+    if (ax == 0) {
+        leading = 0;
+        return {0, -17};
+    }
+    if (const std::optional<TDecimal> d = significant_digits(ax, leading))
+        return *d;
+    return significant_digits_by_library(ax, leading);
 }
 
 // The digits the fixed form starts from: 18 significant digits from 10 up,
-// otherwise the units digit and the first 17 decimals.
+// otherwise the units digit and the first 17 decimals (ax < 10^36).
 TDecimal fixed_digits(extended ax)
 {
-    int leading_exponent = 0;
+    int leading = 0;
     if (ax >= 10)
-        return significant_digits(ax, leading_exponent);
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, 17);
-    std::string text(buf, res.ptr);
-    const auto point = text.find('.');
-    TDecimal dec;
-    dec.digits = text.substr(0, point) + text.substr(point + 1);
-    dec.exp10 = -static_cast<int>(text.size() - point - 1);
-    return dec;
+        return exponent_digits(ax, leading);
+    // ax·10^17 < 10^18 + 1: within 64 bits; 10^18 itself when rounded up to 10.
+    const std::uint64_t digits = *scaled_to_integer(ax, 17);
+    return {digits, -17, digits >= powers_of_ten[18] ? 19 : 18};
 }
 
-// Adds one to a decimal integer string, carrying leftward.
-void increment(std::string& digits)
+// The decimal digits of v, with zeros in front up to `length`.
+void append_digits(std::string& out, std::uint64_t v, int length = 1)
 {
-    for (auto i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return;
-        }
-        digits[i] = '0';
-    }
-    digits.insert(digits.begin(), '1');
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < length; ++i)
+        out += '0';
+    while (n > 0)
+        out += buf[--n];
 }
 
 // value / 10^unit_exp10 rounded half up on the digit string, as an integer string.
 std::string round_to_unit(const TDecimal& dec, int unit_exp10)
 {
+    std::string out;
     const int shift = dec.exp10 - unit_exp10;
-    if (shift >= 0)
-        return dec.digits + std::string(static_cast<std::size_t>(shift), '0');
-    const auto cut = static_cast<std::size_t>(-shift);
-    const auto len = dec.digits.size();
-    std::string kept = cut < len ? dec.digits.substr(0, len - cut) : std::string("0");
-    const char next = cut <= len ? dec.digits[len - cut] : '0';
-    if (kept.empty())
-        kept = "0";
-    if (next >= '5')
-        increment(kept);
-    const auto first = kept.find_first_not_of('0');
-    return first == std::string::npos ? std::string("0") : kept.substr(first);
+    if (shift >= 0) {
+        append_digits(out, dec.digits, dec.length);
+        out.append(static_cast<std::size_t>(shift), '0');
+        return out;
+    }
+    const int cut = -shift;
+    // The digits kept and the first one dropped; beyond the string both are 0.
+    std::uint64_t kept = 0;
+    std::uint64_t next = 0;
+    if (cut <= 19) {
+        kept = cut == 19 ? dec.digits / powers_of_ten[19] : dec.digits / powers_of_ten[static_cast<std::size_t>(cut)];
+        next = dec.digits / powers_of_ten[static_cast<std::size_t>(cut - 1)] % 10;
+    }
+    if (next >= 5)
+        ++kept;
+    append_digits(out, kept);
+    return out;
 }
 
-std::string right_align(const std::string& s, int w)
+std::string right_align(std::string s, int w)
 {
     const auto len = utf8_length(s);
     if (w <= 0 || len >= static_cast<std::size_t>(w))
         return s;
-    return std::string(static_cast<std::size_t>(w) - len, ' ') + s;
+    s.insert(0, static_cast<std::size_t>(w) - len, ' ');
+    return s;
 }
 
 bool not_a_number_text(extended x, int w, std::string& out)
@@ -110,26 +256,31 @@ std::string text_exp(extended x, int w)
         return special;
     const int ndigits = std::clamp(w - 8, 2, 18);
     int exponent = 0;
-    TDecimal dec = significant_digits(std::fabs(x), exponent);
-    std::string kept = dec.digits.substr(0, static_cast<std::size_t>(ndigits));
-    if (ndigits < 18 && dec.digits[static_cast<std::size_t>(ndigits)] >= '5') {
-        increment(kept);
-        if (kept.size() > static_cast<std::size_t>(ndigits)) {
-            kept.pop_back();
+    const TDecimal dec = exponent_digits(std::fabs(x), exponent);
+    // The first ndigits of the 18, rounded half up on the next one.
+    const int cut = 18 - ndigits;
+    std::uint64_t kept = dec.digits / powers_of_ten[static_cast<std::size_t>(cut)];
+    if (cut > 0 && dec.digits / powers_of_ten[static_cast<std::size_t>(cut - 1)] % 10 >= 5) {
+        ++kept;
+        if (kept == powers_of_ten[static_cast<std::size_t>(ndigits)]) {
+            kept /= 10;
             ++exponent;
         }
     }
-    if (kept.find_first_not_of('0') == std::string::npos)
+    if (kept == 0)
         exponent = 0;
-    std::string text(1, x < 0 ? '-' : ' ');
-    text += kept[0];
+    std::string digits;
+    append_digits(digits, kept, ndigits);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(w, ndigits + 8)));
+    text += x < 0 ? '-' : ' ';
+    text += digits[0];
     text += '.';
-    text += kept.substr(1);
+    text.append(digits, 1);
     text += 'E';
     text += exponent < 0 ? '-' : '+';
-    std::string e = std::to_string(std::abs(exponent));
-    text += std::string(e.size() < 4 ? 4 - e.size() : 0, '0') + e;
-    return right_align(text, w);
+    append_digits(text, static_cast<std::uint64_t>(std::abs(exponent)), 4);
+    return right_align(std::move(text), w);
 }
 
 std::string text_fixed(extended x, int w, int d)
@@ -150,7 +301,7 @@ std::string text_fixed(extended x, int w, int d)
     }
     if (x < 0)
         units.insert(units.begin(), '-');
-    return right_align(units, w);
+    return right_align(std::move(units), w);
 }
 
 std::string text_int(std::int32_t i, int w)

@@ -51,29 +51,43 @@ enum class TNarrowPart { order, order_and_arm };
 
 std::string rule(const TTableWriter& w, TRuleKind kind, int columns, TNarrowPart narrow)
 {
-    const std::string line = box(horizontal);
-    std::string s = box(kind.left) + repeat_text(line, 2);
-    if (narrow == TNarrowPart::order_and_arm)
-        s += box(kind.junction) + repeat_text(line, 3);
-    for (int k = 1; k <= columns; ++k)
-        s += box(kind.junction) + repeat_text(line, cell_width(w.params));
+    const char line = box_chars[horizontal - 1];
+    const auto width = static_cast<std::size_t>(std::max(cell_width(w.params), 0));
+    std::string s;
+    s.reserve(static_cast<std::size_t>(columns) * (width + 1) + 8);
+    s += box(kind.left);
+    s.append(2, line);
+    if (narrow == TNarrowPart::order_and_arm) {
+        s += box(kind.junction);
+        s.append(3, line);
+    }
+    for (int k = 1; k <= columns; ++k) {
+        s += box(kind.junction);
+        s.append(width, line);
+    }
     return s + box(kind.right);
 }
 
 // One line of cells, each introduced by the vertical line; closed() adds the last one.
 class TCellLine {
 public:
-    explicit TCellLine(const TParams& params) : params_(params) {}
+    explicit TCellLine(const TParams& params) : params_(params) { text_.reserve(256); }
 
     TCellLine& label_cell(const std::string& text)
     {
-        text_ += box(vertical) + text;
+        text_ += box_chars[vertical - 1];
+        text_ += text;
         return *this;
     }
     TCellLine& order_cell(int n) { return label_cell(text_int(n, 2)); }
     TCellLine& continuation_cell() { return label_cell("  "); }
     TCellLine& value_cell(extended x) { return label_cell(text_fixed(x, params_.cmt, params_.dct)); }
-    TCellLine& blank_cell() { return label_cell(repeat_text(" ", cell_width(params_))); }
+    TCellLine& blank_cell()
+    {
+        text_ += box_chars[vertical - 1];
+        text_.append(static_cast<std::size_t>(std::max(cell_width(params_), 0)), ' ');
+        return *this;
+    }
     TCellLine& text_cell(const std::string& text) { return label_cell(text_str(text, params_.cmt)); }
     TCellLine& value_or_blank(bool shown, extended x) { return shown ? value_cell(x) : blank_cell(); }
     std::string closed() const { return text_ + box(vertical); }
@@ -295,6 +309,9 @@ void write_unbalanced_lattice(TTableWriter& w, const TUnbalancedForm& form)
 std::string repeat_text(const std::string& s, int count)
 {
     std::string text;
+    if (count <= 0)
+        return text;
+    text.reserve(s.size() * static_cast<std::size_t>(count));
     for (int k = 1; k <= count; ++k)
         text += s;
     return text;

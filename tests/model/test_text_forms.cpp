@@ -2,8 +2,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
 
+#include "model/reference_text_forms.h"
 #include "model/text_forms.h"
 
 TEST(ExtendedPrecision, BuildKeepsThe64BitMantissa)
@@ -100,4 +104,51 @@ TEST(TextForms, IntegersStringsAndBooleans)
 TEST(TextForms, Power)
 {
     EXPECT_NEAR(static_cast<double>(power(10, 0.1L)), 1.2589254117941673, 1e-15);
+}
+
+// The text forms of reals against today's formatter (decimal digits from the C
+// library, rounded on the digit string), kept in reference_text_forms.h: byte
+// for byte on 100 000 values of every magnitude of the extended range, and on
+// the values where a rounding is decided by its last digit.
+TEST(TextForms, AgreeWithTheLibraryFormatterOnRandomValues)
+{
+    std::mt19937_64 random(20261215);
+    const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // A 64-bit mantissa at a binary exponent: every bit pattern of an extended.
+    const auto any_bits = [&](int low_exponent, int high_exponent) {
+        const std::uint64_t mantissa = random() | (std::uint64_t{1} << 63);
+        return std::ldexp(static_cast<extended>(mantissa), uniform(low_exponent, high_exponent) - 63);
+    };
+    std::vector<extended> values;
+    for (int i = 0; i < 40000; ++i)
+        values.push_back(any_bits(-16445, 16383));  // the whole range, subnormals included
+    for (int i = 0; i < 40000; ++i)
+        values.push_back(any_bits(-140, 140));  // 1E-42 .. 1E42, where the tables' numbers live
+    for (int i = 0; i < 10000; ++i) {
+        // Ties and near-ties of binary fractions with few bits (1/2^18 × 10^17 ends in .5).
+        const extended small = std::ldexp(static_cast<extended>(uniform(1, 1 << 20)), -uniform(0, 70));
+        values.push_back(small);
+    }
+    for (int i = 0; i < 10000; ++i) {
+        // Next to powers of ten and to the halves of a decimal place.
+        const extended decade = std::pow(10.0L, uniform(-25, 40));
+        const extended half = (uniform(0, 99999) + 0.5L) * std::pow(10.0L, -uniform(0, 12));
+        extended v = i % 2 == 0 ? decade : half;
+        for (int k = uniform(-3, 3); k != 0; k += k > 0 ? -1 : 1)
+            v = std::nextafter(v, k > 0 ? INFINITY : 0.0L);
+        values.push_back(v);
+    }
+    values.insert(values.end(), {0.0L, -0.0L, 1, 10, 1E17L, 1E18L, 1E36L, std::nextafter(1E36L, 0.0L),
+                                 LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 9.9999999999999999999L, 0.5L});
+    int compared = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const extended x = i % 3 == 0 ? -values[i] : values[i];
+        const int w = uniform(0, 30);
+        const int d = i % 50 == 0 ? uniform(0, 216) : uniform(0, 20);
+        ASSERT_EQ(text_fixed(x, w, d), reference_forms::text_fixed(x, w, d))
+            << std::setprecision(21) << x << " w=" << w << " d=" << d;
+        ASSERT_EQ(text_exp(x, w), reference_forms::text_exp(x, w)) << std::setprecision(21) << x << " w=" << w;
+        compared += 2;
+    }
+    EXPECT_GE(compared, 200000);
 }

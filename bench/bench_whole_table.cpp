@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/engine_support.h"
-#include "engine/pipeline.h"
+#include "table/compute.h"
 #include "table/whole_table.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts the program under a virtual X server, opens the main window and the
-# window "Especificações", types tables of thirteen and twelve filters, computes
+# window "Especificações", types tables of forty and twelve filters, computes
 # them and plots the second, and writes PNG screenshots into the folder given: scripts/screenshot.sh FOLDER
 # The program runs in a scratch folder, so it starts from the default parameters.
 set -e
@@ -83,20 +83,17 @@ specify() {
     xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space
     sleep 0.5
 }
-# Order 13 with every zero at infinity and at the origin does not converge in
-# the default number of cycles: the computation stops at "Interromper?", which
-# opens beside the log, and the main window shows the filter in work and "Parar".
-specify 13
+# The table of "Inicializar tabela" with 40 filters takes some seconds: the
+# main window shows the filter in work, its width and "Parar" while it computes;
+# Esc stops it at the next safe point.
+specify 40
 import -window "$spec" "$out/specification-window.png"
 command F9
-question=$(window_id '^Pergunta$')
-sleep 0.5
+sleep 6
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop 1280x560+0+0 -trim +repage "$out/computing.png"
-# "Sim": the table is left uncomputed; twelve filters compute to the end.
-xdotool windowfocus --sync "$question"
-xdotool key Return
-sleep 0.5
+command Escape
+sleep 1
 specify 12
 command F9
 # "Gráfico dos módulos" waits, disabled, until the table is computed.

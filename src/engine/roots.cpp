@@ -363,30 +363,11 @@ template <class R>
 R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
 {
     using Z = TComplexOf<R>;
-    using std::max;
-    std::vector<Z> z;
-    for (int k = 1; k <= n; ++k)
-        z.emplace_back(r.root_re[k], r.root_im[k]);
-    separate_equal_starts(z);
-    auto newton_ratio = [&](const Z& x) {
+    return polish_roots_on(r, n, 60, [&](const Z& x) {
         Z f, f1;
         horner(P, x, f, f1);
         return f / f1;
-    };
-    const std::vector<bool> settled = aberth_polish(z, 60, R(1E-8L), newton_ratio);
-    R worst(0);
-    for (int k = 1; k <= n; ++k) {
-        if (!settled[k - 1]) {
-            worst = R(1);
-            continue;
-        }
-        r.root_re[k] = z[k - 1].re;
-        r.root_im[k] = z[k - 1].im;
-        const R error = magnitude(newton_ratio(z[k - 1])) / max(magnitude(z[k - 1]), real_epsilon<R>());
-        using std::isfinite;
-        worst = max(worst, isfinite(error) ? error : R(1));
-    }
-    return worst;
+    });
 }
 
 template void find_roots(TComputation<extended>&, bool);

@@ -2,7 +2,13 @@
 // Roots of a real polynomial by Newton's method in complex arithmetic, with
 // deflation and detection of multiple roots.
 
+#include <cmath>
+#include <vector>
+
 #include "engine/computation.h"
+#include "numeric/complex.h"
+#include "numeric/polish.h"
+#include "numeric/real.h"
 
 // All roots of c.stack.acc_x (unchanged) into c.roots[1..degree]; a root of
 // multiplicity r takes r consecutive indices. use_told selects told (else tolm)
@@ -20,3 +26,32 @@ void find_roots(TComputation<R>& c, bool use_told);
 // not settle).
 template <class R>
 R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P);
+
+// The roots r[1..n] refined together by the Aberth–Ehrlich iteration on the
+// function whose Newton correction newton_ratio gives. Returns the estimate of
+// their error: the largest correction left at a root, relative to it, once the
+// polish has come down to the noise of the evaluation (1 for a root that does
+// not settle, which keeps its start).
+template <class R, class Ratio>
+R polish_roots_on(TRootsOf<R>& r, int n, int iterations, Ratio newton_ratio)
+{
+    using std::isfinite;
+    using std::max;
+    std::vector<TComplexOf<R>> z;
+    for (int k = 1; k <= n; ++k)
+        z.emplace_back(r.root_re[k], r.root_im[k]);
+    separate_equal_starts(z);
+    const std::vector<bool> settled = aberth_polish(z, iterations, R(1E-8L), newton_ratio);
+    R worst(0);
+    for (int k = 1; k <= n; ++k) {
+        if (!settled[k - 1]) {
+            worst = R(1);
+            continue;
+        }
+        r.root_re[k] = z[k - 1].re;
+        r.root_im[k] = z[k - 1].im;
+        const R error = magnitude(newton_ratio(z[k - 1])) / max(magnitude(z[k - 1]), real_epsilon<R>());
+        worst = max(worst, isfinite(error) ? error : R(1));
+    }
+    return worst;
+}

@@ -182,29 +182,10 @@ TFeldtkeller<R> feldtkeller(const TPolyOf<R>& F, const TPolyOf<R>& P, const TCom
 template <class R>
 R polish_feldtkeller_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& F, const TPolyOf<R>& P)
 {
-    using std::max;
-    std::vector<TComplexOf<R>> z;
-    for (int k = 1; k <= n; ++k)
-        z.emplace_back(r.root_re[k], r.root_im[k]);
-    separate_equal_starts(z);
-    auto newton_ratio = [&](const TComplexOf<R>& u) {
+    return polish_roots_on(r, n, 100, [&](const TComplexOf<R>& u) {
         const TFeldtkeller<R> at = feldtkeller(F, P, u);
         return at.h / at.h1;
-    };
-    const std::vector<bool> settled = aberth_polish(z, 100, R(1E-8L), newton_ratio);
-    R worst(0);
-    for (int k = 1; k <= n; ++k) {
-        if (!settled[k - 1]) {
-            worst = R(1);
-            continue;
-        }
-        r.root_re[k] = z[k - 1].re;
-        r.root_im[k] = z[k - 1].im;
-        const R error = magnitude(newton_ratio(z[k - 1])) / max(magnitude(z[k - 1]), real_epsilon<R>());
-        using std::isfinite;
-        worst = max(worst, isfinite(error) ? error : R(1));
-    }
-    return worst;
+    });
 }
 
 // The poles of a real E come in conjugate pairs; found one by one, each pair

@@ -11,34 +11,9 @@
 
 #include "engine/engine_support.h"
 #include "support/scripted_ui.h"
+#include "support/stopping_ui.h"
 #include "table/accuracy_support.h"
 #include "table/compute.h"
-
-namespace {
-
-// Answers "Sim" to every question: the first question stops the filter.
-class TStoppingUI : public TUserInterface {
-public:
-    bool ask_yes_no(const std::string&) override { return true; }
-    void ask_int(const std::string&, std::int32_t&) override {}
-    void ask_real(const std::string&, extended&) override {}
-    std::optional<std::string> choose_open_file() override { return {}; }
-    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
-    void show_error(const std::string&) override {}
-
-protected:
-    void write_log_line(const std::string&) override {}
-};
-
-bool finite(const TPoly& p)
-{
-    for (int i = 0; i <= p.degree; ++i)
-        if (!std::isfinite(p.coef[i]))
-            return false;
-    return std::isfinite(p.cte) && p.degree <= max_order;
-}
-
-}  // namespace
 
 // Nothing is written past an array (the sanitizer build checks) and no result
 // holds a NaN or an infinity, whether the filter computes or stops.

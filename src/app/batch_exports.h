@@ -30,6 +30,12 @@ bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TB
 // The options as a whole: a sweep only with --touchstone, and its limits.
 void check_export_options(TBatchExports& exports);
 
+// The places the exports will be written, before anything is computed: the
+// folder of --spice and --touchstone is a folder or can be made one, and the
+// folder of each --plot file exists (it is not made). Throws TIoError naming
+// the option, the place and the reason.
+void check_export_places(const TBatchExports& exports);
+
 // Writes the requested files of every filter of the computed table and the
 // plots. Returns the number of networks refused. File errors throw TIoError.
 int write_exports(TState& st, TUserInterface& ui, const TBatchExports& exports);

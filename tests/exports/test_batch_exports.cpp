@@ -99,3 +99,37 @@ TEST_F(BatchExportsTest, WrongExportOptionsAreUsageErrors)
         EXPECT_FALSE(std::filesystem::exists(dir.file("tabela.txt")));
     }
 }
+
+// A place an export cannot go is refused before anything is computed, in
+// Portuguese: the table already there stays as it was, and no folder is made
+// for a plot.
+TEST_F(BatchExportsTest, ExportPlacesAreCheckedBeforeComputing)
+{
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1 -1\r\n     40.0000000000    1 -1\r\n";
+    const std::string file = dir.file("arquivo.cir");
+    const std::string missing = dir.file("inexistente");
+    write_bytes(file, "antigo\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--spice", file}, "--spice " + file + ": não foi possível criar a pasta: parte do caminho não é uma pasta"},
+        {{"--touchstone", file + "/s"}, "--touchstone " + file + "/s: não foi possível criar a pasta: "},
+        {{"--plot", "modulo", missing + "/x.svg"},
+         "--plot " + missing + "/x.svg: não foi possível criar o arquivo: arquivo ou pasta inexistente"},
+        {{"--plot", "fase", dir.path().string()}, "é uma pasta"},
+        {{"--spice", out, "--plot", "modulo", file + "/x.svg"}, "parte do caminho não é uma pasta"},
+    };
+    for (const Case& c : cases) {
+        write_bytes(dir.file("tabela.txt"), "antiga\r\n");
+        EXPECT_EQ(run(spec, c.args), 2) << c.args[0] << "\n" << log << err;
+        EXPECT_TRUE(err.starts_with("ondrel-batch: --") && contains(err, c.reason)) << err;
+        EXPECT_EQ(log, "");  // nothing read, nothing computed
+        EXPECT_EQ(read_bytes(dir.file("tabela.txt")), "antiga\r\n");
+        EXPECT_EQ(read_bytes(file), "antigo\n");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}

@@ -21,9 +21,10 @@ const char* const export_options_help =
     "  --touchstone PASTA\n"
     "                    escreve em PASTA os parâmetros S da rede ladder de cada\n"
     "                    filtro (filtro-N.s2p), referidos a Rg e Rl\n"
-    "  --impedance R     desnormaliza as redes pelo fator de impedância R\n"
-    "  --frequency F     leva a borda da banda passante a F rad/s\n"
-    "  --hz              F em Hz\n"
+    "  --impedance R     desnormaliza as redes pelo fator de impedância R, de 1E-6\n"
+    "                    a 1E9 ohms\n"
+    "  --frequency F     leva a borda da banda passante a F rad/s, de 1E-6 a 1E15\n"
+    "  --hz              F em Hz (só com --frequency)\n"
     "  --points N        número de frequências do arquivo Touchstone (301)\n"
     "  --fmin F1         primeira frequência do arquivo Touchstone, em Hz (0)\n"
     "  --fmax F2         última frequência, em Hz (três vezes a borda)\n"
@@ -55,13 +56,15 @@ const std::string& value_of(const std::vector<std::string>& args, std::size_t& i
     return args[++i];
 }
 
-extended positive_real(const std::vector<std::string>& args, std::size_t& i)
+extended real_in_range(const std::vector<std::string>& args, std::size_t& i, extended min, extended max,
+                       const std::string& unit)
 {
     const std::string& option = args[i];
     const std::string& text = value_of(args, i);
     extended value = 0;
-    if (!parse_real_text(text, value) || !(value > 0) || !std::isfinite(value))
-        throw TBatchUsageError(option + " requer um número positivo, não \"" + text + "\"");
+    if (!parse_real_text(text, value) || !(value >= min && value <= max))
+        throw TBatchUsageError(option + " requer um número " + range_text(min, max) + unit + ", não \"" + text +
+                               "\"");
     return value;
 }
 
@@ -144,9 +147,10 @@ bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TB
     } else if (a == "--touchstone") {
         exports.request.touchstone_folder = value_of(args, i);
     } else if (a == "--impedance") {
-        scale.Z = positive_real(args, i);
+        scale.Z = real_in_range(args, i, min_impedance_factor, max_impedance_factor, " (ohms)");
     } else if (a == "--frequency") {
-        scale.w_factor = positive_real(args, i);
+        scale.w_factor = real_in_range(args, i, min_frequency_factor, max_frequency_factor, " (rad/s, ou Hz com --hz)");
+        exports.frequency_given = true;
     } else if (a == "--hz") {
         scale.hz = true;
     } else if (a == "--points") {
@@ -182,6 +186,9 @@ bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TB
 void check_export_options(TBatchExports& exports)
 {
     TExportScale& scale = exports.request.scale;
+    // A unit for a frequency not given would change nothing, silently.
+    if (scale.hz && !exports.frequency_given)
+        throw TBatchUsageError("--hz requer --frequency: diz que a frequência dada está em Hz");
     // The ladder listing's scale: W = F·2π when F is in Hz.
     scale.W = scale.hz ? scale.w_factor * 2 * std::numbers::pi_v<extended> : scale.w_factor;
     if (!exports.request.sweep)

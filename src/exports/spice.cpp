@@ -1,5 +1,6 @@
 #include "exports/spice.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "exports/export_text.h"
@@ -31,6 +32,18 @@ TExportScale export_scale(const TLadderDenormalisation& dn)
     scale.hz = dn.ladder_hz;
     scale.w_factor = dn.ladder_w_factor;
     return scale;
+}
+
+std::string range_text(extended min, extended max)
+{
+    return "de " + fmt_compact(min) + " a " + fmt_compact(max);
+}
+
+bool usable_scale(const TExportScale& scale)
+{
+    const auto in = [](extended x, extended min, extended max) { return x >= min && x <= max; };
+    return in(scale.Z, min_impedance_factor, max_impedance_factor) &&
+           in(scale.w_factor, min_frequency_factor, max_frequency_factor) && scale.W > 0 && std::isfinite(scale.W);
 }
 
 extended edge_hz(const TExportScale& scale)

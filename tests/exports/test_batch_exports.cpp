@@ -100,6 +100,35 @@ TEST_F(BatchExportsTest, WrongExportOptionsAreUsageErrors)
     }
 }
 
+// Values ngspice cannot use, and a unit for a frequency not given: refused with
+// the range before anything is read.
+TEST_F(BatchExportsTest, OptionsOutOfRangeAreRefusedWithTheRange)
+{
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1 -1\r\n     40.0000000000    1 -1\r\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--spice", out, "--impedance", "1e400"}, "--impedance requer um número de 1E-6 a 1E+9 (ohms), não \"1e400\""},
+        {{"--spice", out, "--impedance", "1e-400"}, "--impedance requer um número de 1E-6 a 1E+9 (ohms), não \"1e-400\""},
+        {{"--spice", out, "--frequency", "2E15"}, "--frequency requer um número de 1E-6 a 1E+15 (rad/s, ou Hz com --hz)"},
+        {{"--spice", out, "--frequency", "1e-7", "--hz"}, "--frequency requer um número de 1E-6 a 1E+15"},
+        {{"--spice", out, "--hz"}, "--hz requer --frequency"},
+        {{"--touchstone", out, "--impedance", "50", "--hz"}, "--hz requer --frequency"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(spec, c.args), 2) << c.args[2] << "\n" << err;
+        EXPECT_TRUE(contains(err, "ondrel-batch: " + c.message)) << err;
+        EXPECT_EQ(log, "");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // The ends of the ranges are taken.
+    EXPECT_EQ(run(spec, {"--spice", out, "--impedance", "1E9", "--frequency", "1E-6", "--hz"}), 0) << log << err;
+    EXPECT_TRUE(exists("filtro-1-ladder.cir"));
+}
+
 // A place an export cannot go is refused before anything is computed, in
 // Portuguese: the table already there stays as it was, and no folder is made
 // for a plot.

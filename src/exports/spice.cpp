@@ -92,6 +92,16 @@ std::string spice_netlist(const std::string& name, const std::vector<std::string
     line("Rl out 0 " + exact_real(c.Rl));
     const extended edge = edge_hz(scale);
     line(".ac dec " + fmt_int(sweep_points) + " " + exact_real(edge / 10) + " " + exact_real(edge * 10));
+    line("");
+    // A bench that prints what it measures: "ngspice -b" runs no analysis of
+    // its own accord and writes nothing without an output command.
+    line("* Rodado (ngspice -b arquivo.cir), imprime o ganho de transdutor e a fase de V(out)");
+    line(".control");
+    line("run");
+    line("let ganho_db = db(2*v(out)*sqrt(" + exact_real(c.Rg) + "/" + exact_real(c.Rl) + "))");
+    line("let fase_graus = 180/pi*cph(v(out))");
+    line("print ganho_db fase_graus");
+    line(".endc");
     line(".end");
     return text;
 }

@@ -176,6 +176,9 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto st = std::make_unique<TState>();
     TBatchUI ui(out, err);
     try {
+        // Every place a file will go is checked before anything is computed: a
+        // run that fails after the computation leaves its files as they were.
+        check_export_places(parsed.exports);
         ui.log_line("Lendo configuração...");
         if (parsed.config) {
             check_readable(*parsed.config);

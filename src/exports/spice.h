@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/circuit.h"
+#include "networks/circuit.h"
 #include "model/filter.h"
 #include "model/state.h"
 

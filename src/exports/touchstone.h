@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/networks.h"
+#include "networks/filter_circuits.h"
 #include "exports/spice.h"
 
 struct TSParameters {

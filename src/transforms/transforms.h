@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "exports/circuit.h"
+#include "networks/circuit.h"
 #include "numeric/complex.h"
 #include "numeric/poly.h"
 

@@ -11,7 +11,7 @@
 #include "exports/export_commands.h"
 #include "exports/export_support.h"
 #include "exports/export_text.h"
-#include "exports/networks.h"
+#include "networks/filter_circuits.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "exports/export_support.h"
-#include "exports/networks.h"
+#include "networks/filter_circuits.h"
 #include "transforms/transforms.h"
 
 // The transforms of realised ladders, checked against the filters' own P and E

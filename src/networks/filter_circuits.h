@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/circuit.h"
+#include "networks/circuit.h"
 #include "model/filter.h"
 #include "model/params.h"
 

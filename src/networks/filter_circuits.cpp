@@ -1,4 +1,4 @@
-#include "exports/networks.h"
+#include "networks/filter_circuits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/text_forms.h"
+#include "numeric/horner.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ std::string value_text(extended x)
 extended wanted_gain(const TFilter& f, extended w)
 {
     const TComplex s(0, w);
-    const auto at = [&](const TPoly& p) {
-        TComplex v = 0;
-        for (int i = std::min(p.degree, max_poly_degree); i >= 0; --i)
-            v = v * s + p.coef[i];
-        return p.cte * v;
-    };
-    return squared_magnitude(at(f.P) / at(f.E));
+    return squared_magnitude((f.P.cte * horner(f.P, s)) / (f.E.cte * horner(f.E, s)));
 }
 
 // ---- The ladder ----
@@ -330,6 +325,10 @@ std::vector<TLadderSection> ladder_sections(const TFilter& filter)
 
 extended circuit_response_error(const TFilter& filter, const TCircuit& c)
 {
+    // The passband's ripple (0.05..0.95), its edge, where the response is
+    // steepest and an element's error shows most (1..1.2), and the stopband out
+    // to a decade; a frequency beside a transmission zero is skipped, as there the
+    // gain is its own rounding error.
     static const extended candidates[] = {0.05L, 0.25L, 0.5L, 0.7L, 0.85L, 0.95L, 1,
                                           1.05L, 1.2L,  1.5L, 2,    3,     5,     10};
     extended worst = 0;

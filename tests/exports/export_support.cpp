@@ -14,7 +14,7 @@ void compute_table(TState& st, const std::vector<TFilterSpec>& specs)
     TScriptedUI ui;
     int i = 0;
     for (const TFilterSpec& s : specs) {
-        TFilter& f = set_filter(st, ++i, s.n, s.px, s.py, 1, s.Amin);
+        TFilter& f = set_filter(st, ++i, s.n, s.px, s.py, s.Amax, s.Amin);
         compute_filter(st, ui, i, f);
     }
     st.table.nfil = i;

@@ -10,9 +10,10 @@
 struct TFilterSpec {
     int n, px, py;
     extended Amin;
+    extended Amax = 1;
 };
 
-// A computed table of these filters (Amax 1 dB), every network realised.
+// A computed table of these filters, every network realised.
 void compute_table(TState& st, const std::vector<TFilterSpec>& specs);
 
 // |P(jw)/E(jw)|², constants included.

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int> layer_of = {
     {"numeric", 1}, {"model", 2}, {"specs", 3}, {"engine", 3}, {"synthesis", 4},
-    {"table", 5},   {"graphs", 5}, {"exports", 5}, {"ui", 6}, {"app", 6},
+    {"table", 5},   {"order", 5}, {"graphs", 5}, {"exports", 5}, {"ui", 6}, {"app", 6},
 };
 const int lowest_qt_layer = 6;
 

@@ -189,13 +189,12 @@ protected:
 template <class R>
 R edge_of(TComputation<R>& c, const TPolyOf<R>& A, const TPolyOf<R>& B, const R& alfa)
 {
-    TPolyStack<R>& s = c.stack;
-    s.acc_x = A;
-    s.acc_y = B;
-    poly_scale(s, alfa);
-    poly_reverse(s.acc_y);
-    poly_clean(s.acc_y, c.tol.toln);
-    return normalise_band_edge(c);
+    TPolyOf<R> alfa_A = A;
+    alfa_A.cte *= alfa;
+    TPolyOf<R> Br = B;
+    poly_reverse(Br);
+    poly_clean(Br, c.tol.toln);
+    return normalise_band_edge(c, alfa_A, Br);
 }
 
 template <class R>

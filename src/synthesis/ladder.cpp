@@ -108,6 +108,9 @@ private:
     std::array<Z, max_order / 2 + 1> zero_slots{};
     Z s0_;           // the zero being created
     R p1_, p0_;      // its factor s² + p1·s + p0
+    // A zero that seemed to need a negative element, held until the ladder is
+    // complete: its response tells whether that was the filter or the rounding.
+    std::string doubtful_refusal_;
     TLadderBranchesOf<R> branches_;
 };
 
@@ -131,6 +134,10 @@ void TLadderSynthesis<R>::run()
     check_realised_response();
     if (failed())
         return;
+    if (!doubtful_refusal_.empty()) {
+        fail(doubtful_refusal_);
+        return;
+    }
     c_.ui.log_line("- Rede ladder LC d. t. calculada");
 }
 
@@ -320,13 +327,23 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
         return;
     }
     if (!shift_is_realisable(k, k_prime) && !params_.permitir) {
-        // A k′ that does not vanish is rounding; a k outside [0, 1] is the filter's own.
+        // A k′ that does not vanish is rounding. A k outside [0, 1] may be the
+        // filter's own or the rounding of the coefficient form, which at high
+        // order can turn k negative at one width and not at the next (Cauer 37,
+        // 0.1/180 dB, at 40 digits): in a pass that may widen, the ladder is
+        // completed as if negative elements were allowed, and it is refused
+        // only if it then realises the filter.
         const R relative = sqrt(real_epsilon<R>());
-        if (fabs(k_prime) >= std::max(c_.tol.tolm, R(relative * fabs(k))))
+        if (fabs(k_prime) >= std::max(c_.tol.tolm, R(relative * fabs(k)))) {
             fail_or_widen(refused);
-        else
+            return;
+        }
+        if (!c_.automatic || c_.choose_zero_order || !isfinite(k)) {
             fail(refused);
-        return;
+            return;
+        }
+        if (doubtful_refusal_.empty())
+            doubtful_refusal_ = refused;
     }
     record(j, K() * k, R(0));
     for (int i = 1; i <= N.degree; ++i)

@@ -140,6 +140,48 @@ TEST(Config, HostileFilesLeaveTheDefaults)
     }
 }
 
+// A tolerance the computation cannot use is refused at the door, with its
+// range: toln of 10 would leave no coefficient to a polynomial.
+TEST(Config, TolerancesOutsideTheirRangeAreRefused)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    struct Case {
+        std::string line, replacement, named;
+    };
+    const Case cases[] = {
+        {" 1.00000000000000E-0013 1.00000000000000E+0000", "10 1", "\"Dispersão máxima para polinômios\" (toln)"},
+        {" 1.00000000000000E-0013\r\n-1.1", "0\r\n-1.1", "\"Tolerância p/raízes\" (tolr)"},
+        {" 1.00000000000000E-0012", "-1E-12", "(tolm)"},
+        {" 1.00000000000000E-0011", "1", "(tolo)"},
+        {" 1.00000000000000E-0010", "1E+4000", "(tolp)"},
+        {" 1.00000000000000E-0007", "2E-2", "(told)"},
+    };
+    for (const Case& c : cases) {
+        std::string text = default_file;
+        const std::size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        write_bytes(path, text.replace(at, c.line.size(), c.replacement));
+        TParams p;
+        TScriptedUI ui;
+        try {
+            read_config(p, ui, path);
+            ADD_FAILURE() << c.replacement << " accepted";
+        } catch (const TIoError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(path + ": \"")) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(" deve ser maior que 0 e até 1E-2, não "), std::string::npos)
+                << e.what();
+        }
+        expect_defaults(p);
+    }
+    // The ends of the range are usable.
+    TParams p;
+    p.toln = 1E-2L;
+    p.tolr = 1E-4000L;
+    EXPECT_FALSE(params_fault(p));
+}
+
 TEST(Config, ParametersWindowAppliesOnlyOnAplicar)
 {
     TParams p;

@@ -369,15 +369,27 @@ TEST(BatchStatus, WorstOutcomeOfTheTable)
     }
 }
 
+TEST_F(BatchProgramTest, ConfigurationOutsideItsRangeIsRefusedBeforeComputing)
+{
+    TParams params;
+    params.toln = 10;
+    write_config(params, dir.file("zedaruz.cfg"));
+    const TBatchRun r = run({spec, table});
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_TRUE(contains(r.err, "zedaruz.cfg: \"Dispersão máxima para polinômios\" (toln) deve ser maior que 0 "
+                                "e até 1E-2, não 1E+1\n"))
+        << r.err;
+    EXPECT_FALSE(contains(r.out, "Filtro no. 1")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(table));
+}
+
 TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
 {
-    // A tolerance no cycle can meet: the optimisation stalls at every width, and
-    // the widest asks whether to stop, which the program answers "Sim".
-    TParams params;
-    params.tolo = -1;
-    write_config(params, dir.file("zedaruz.cfg"));
+    // A stopband extreme of the sign no optimum has: the optimisation stalls at
+    // every width, and the widest asks whether to stop, which the program
+    // answers "Sim".
     write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
-                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2 -1\r\n");
+                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2  1\r\n");
     const TBatchRun r = run({"--list", "1", spec, table});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "");

@@ -50,6 +50,9 @@ void for_each_window_member(Visit visit)
 // more drops every coefficient of a polynomial.
 constexpr extended max_tolerance = 1E-2L;
 
+// No field of a file is wider.
+constexpr std::int32_t max_field_width = 255;
+
 struct TToleranceName {
     extended TParams::*member;
     const char* label;  // as the window "Parâmetros" names it
@@ -68,6 +71,12 @@ const TToleranceName tolerance_names[] = {
 
 std::optional<std::string> params_fault(const TParams& params)
 {
+    // Only these three terminations exist; a table's field needs a character.
+    if (params.term < 0 || params.term > 2)
+        return "\"Terminações para rede \"ladder\"\" (term) deve ser 0, 1 ou 2, não " + fmt_int(params.term);
+    if (params.cmt < 1 || params.cmt > max_field_width)
+        return "\"Campo para reais nas tabelas\" (cmt) deve ser de 1 a " + fmt_int(max_field_width) + ", não " +
+               fmt_int(params.cmt);
     for (const TToleranceName& t : tolerance_names) {
         const extended value = params.*(t.member);
         if (!(value > 0 && value <= max_tolerance))

@@ -182,6 +182,46 @@ TEST(Config, TolerancesOutsideTheirRangeAreRefused)
     EXPECT_FALSE(params_fault(p));
 }
 
+// Terminations other than the three there are, and a table field of no width,
+// are refused with what may be there; a hexadecimal integer is read as one.
+TEST(Config, IntegersOutsideTheirMeaningAreRefused)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    const std::string integers = "\r\n0\r\n8\r\n5\r\n";
+    struct Case {
+        std::string replacement, message;
+    };
+    const Case cases[] = {
+        {"\r\n5\r\n8\r\n5\r\n", "\"Terminações para rede \"ladder\"\" (term) deve ser 0, 1 ou 2, não 5"},
+        {"\r\n-1\r\n8\r\n5\r\n", "(term) deve ser 0, 1 ou 2, não -1"},
+        {"\r\n2147483647\r\n8\r\n5\r\n", "(term) deve ser 0, 1 ou 2, não 2147483647"},
+        {"\r\n0\r\n0\r\n5\r\n", "\"Campo para reais nas tabelas\" (cmt) deve ser de 1 a 255, não 0"},
+        {"\r\n0\r\n-8\r\n5\r\n", "(cmt) deve ser de 1 a 255, não -8"},
+        {"\r\n0\r\n0x100\r\n5\r\n", "(cmt) deve ser de 1 a 255, não 256"},
+    };
+    for (const Case& c : cases) {
+        std::string text = default_file;
+        write_bytes(path, text.replace(text.find(integers), integers.size(), c.replacement));
+        TParams p;
+        TScriptedUI ui;
+        try {
+            read_config(p, ui, path);
+            ADD_FAILURE() << c.replacement << " accepted";
+        } catch (const TIoError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        expect_defaults(p);
+    }
+    std::string text = default_file;
+    write_bytes(path, text.replace(text.find(integers), integers.size(), "\r\n0x2\r\n0x10\r\n5\r\n"));
+    TParams p;
+    TScriptedUI ui;
+    read_config(p, ui, path);
+    EXPECT_EQ(p.term, 2);
+    EXPECT_EQ(p.cmt, 16);
+}
+
 TEST(Config, ParametersWindowAppliesOnlyOnAplicar)
 {
     TParams p;

@@ -30,6 +30,21 @@ void expect_defaults(const TParams& p)
     EXPECT_EQ(p.Amin0, d.Amin0);
 }
 
+// The message of a configuration file refused, after checking that nothing of
+// it was kept; empty when the file is read.
+std::string refusal_of(const std::string& path)
+{
+    TParams p;
+    TScriptedUI ui;
+    try {
+        read_config(p, ui, path);
+    } catch (const TIoError& e) {
+        expect_defaults(p);
+        return e.what();
+    }
+    return "";
+}
+
 }  // namespace
 
 TEST(Config, DefaultsWriteTheThirtyLinesExactly)
@@ -162,18 +177,10 @@ TEST(Config, TolerancesOutsideTheirRangeAreRefused)
         const std::size_t at = text.find(c.line);
         ASSERT_NE(at, std::string::npos) << c.line;
         write_bytes(path, text.replace(at, c.line.size(), c.replacement));
-        TParams p;
-        TScriptedUI ui;
-        try {
-            read_config(p, ui, path);
-            ADD_FAILURE() << c.replacement << " accepted";
-        } catch (const TIoError& e) {
-            EXPECT_TRUE(std::string(e.what()).starts_with(path + ": \"")) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(" deve ser maior que 0 e até 1E-2, não "), std::string::npos)
-                << e.what();
-        }
-        expect_defaults(p);
+        const std::string refusal = refusal_of(path);
+        EXPECT_TRUE(refusal.starts_with(path + ": \"")) << refusal;
+        EXPECT_NE(refusal.find(c.named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(" deve ser maior que 0 e até 1E-2, não "), std::string::npos) << refusal;
     }
     // The ends of the range are usable.
     TParams p;
@@ -203,15 +210,8 @@ TEST(Config, IntegersOutsideTheirMeaningAreRefused)
     for (const Case& c : cases) {
         std::string text = default_file;
         write_bytes(path, text.replace(text.find(integers), integers.size(), c.replacement));
-        TParams p;
-        TScriptedUI ui;
-        try {
-            read_config(p, ui, path);
-            ADD_FAILURE() << c.replacement << " accepted";
-        } catch (const TIoError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-        expect_defaults(p);
+        const std::string refusal = refusal_of(path);
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << c.replacement << ": " << refusal;
     }
     std::string text = default_file;
     write_bytes(path, text.replace(text.find(integers), integers.size(), "\r\n0x2\r\n0x10\r\n5\r\n"));

@@ -44,10 +44,13 @@ constexpr const char* help_text_end =
     "\n"
     "Saída:\n"
     "  0  tabela calculada e escrita, todas as redes pedidas realizadas e conferidas;\n"
-    "  1  cálculo interrompido: TABELA é escrita com as especificações e \"Tabela não\n"
+    "  1  cálculo interrompido (também por SIGINT ou SIGTERM, que o param como\n"
+    "     \"Parar\"): TABELA é escrita com as especificações e \"Tabela não\n"
     "     calculada. Apenas cabeçalho escrito\";\n"
-    "  2  erro de uso, número de --list fora da tabela, ou arquivo que não pode ser\n"
-    "     lido ou escrito (mensagem na saída de erro; TABELA fica como estava);\n"
+    "  2  erro de uso (as opções são conferidas antes do cálculo), número de --list\n"
+    "     fora da tabela, configuração fora do alcance do cálculo, ou arquivo que\n"
+    "     não pode ser lido ou escrito (mensagem na saída de erro; TABELA fica como\n"
+    "     estava: as exportações são escritas antes dela);\n"
     "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\")\n"
     "     e seus valores foram deixados de fora (3 também quando há casos de 4);\n"
     "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada (\"lattice\" de\n"
@@ -144,7 +147,8 @@ TBatchStatus computed_table_status(const TFilterTable& table)
 }
 
 bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
-                      const std::function<void(TState&, TUserInterface&)>& compute)
+                      const std::function<void(TState&, TUserInterface&)>& compute,
+                      const std::function<void()>& before_saving)
 {
     bool ended = false;
     try {
@@ -152,6 +156,8 @@ bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_p
     } catch (const TEndProgram&) {
         ended = true;
     }
+    if (!ended && before_saving)
+        before_saving();
     ui.log_line("Salvando a tabela de filtros...");
     write_whole_table(st, table_path);
     ui.log_line("Tabela salva como " + table_path);
@@ -195,7 +201,13 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return batch_failed;
         }
         check_list_numbers(parsed.lists, st->table.nfil);
-        if (!compute_and_save(*st, ui, table_path, Calcular1Click))
+        // The exports are written before the table: status 2 leaves the table as it was.
+        int refused = 0;
+        const auto exports = [&] {
+            if (st->table.computed)
+                refused = write_exports(*st, ui, parsed.exports);
+        };
+        if (!compute_and_save(*st, ui, table_path, Calcular1Click, exports))
             return batch_interrupted;
         for (const std::int32_t n : parsed.lists) {
             ui.answer_filter_number(n);
@@ -204,7 +216,6 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!st->table.computed)
             return batch_interrupted;
         // A network that could not be exported counts as one not realised.
-        const int refused = write_exports(*st, ui, parsed.exports);
         const TBatchStatus status = computed_table_status(st->table);
         return status == batch_computed && refused > 0 ? batch_unrealised : status;
     } catch (const TEndProgram&) {

@@ -31,6 +31,9 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
 // Computes the table with `compute` and writes the whole-table file as "Salvar toda
 // a tabela" does. The file is written even when the computation ends the program
 // (TEndProgram), with the header of a table not computed. Returns false in that
-// case. File errors throw TIoError.
+// case. `before_saving` runs when the computation ran to its end, before the
+// table is written: the exports go there, so that a file they cannot write
+// leaves the table as it was. File errors throw TIoError.
 bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
-                      const std::function<void(TState&, TUserInterface&)>& compute);
+                      const std::function<void(TState&, TUserInterface&)>& compute,
+                      const std::function<void()>& before_saving = {});

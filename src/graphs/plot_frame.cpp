@@ -111,7 +111,7 @@ TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended
     canvas.show_window();
     TPlotFrame f;
     f.left = 57;
-    f.right = canvas.paint_box_width();
+    f.right = canvas.plot_right();
     f.top = 0;
     f.bottom = canvas.paint_box_height() - 13;
 

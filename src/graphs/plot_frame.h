@@ -50,10 +50,11 @@ struct TPlotFrame {
     extended y_scale = -1, y_offset = 0;
 };
 
-// Shows the window, takes the area 57, 0, width, height − 13 of its paint box,
-// clears the whole paint box to black, and maps x_low..x_high onto the columns
-// left..right and y_low..y_high onto the rows bottom..top. Equal limits give
-// infinite scales: every point then maps to an edge or to no number.
+// Shows the window, takes the area 57, 0, width, height − 13 of its paint box
+// (the right edge as the canvas's plot_right says), clears the whole paint box
+// to black, and maps x_low..x_high onto the columns left..right and
+// y_low..y_high onto the rows bottom..top. Equal limits give infinite scales:
+// every point then maps to an edge or to no number.
 TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended y_low, extended y_high);
 
 // A grid line and the label it will carry.

@@ -203,6 +203,10 @@ void TSpecWindow::BextremoClick()
     TFilter* f = chosen_filter();
     if (f == nullptr || !chosen_index_valid(*f))
         return;
+    if (!extreme_computable(NEf)) {
+        ui.log_line(extreme_range_message(NEifiltro));
+        return;
+    }
     TExtremes& values = CBpassante ? f->fx : f->fy;
     values[NEindice] = NEf;
     NEat = extreme_attenuation(NEf, CBpassante, f->epsilon, f->alfa);
@@ -216,6 +220,10 @@ void TSpecWindow::BatenuacaoClick()
     if (f == nullptr || !chosen_index_valid(*f))
         return;
     const extended v = extreme_from_attenuation(NEat, CBpassante, f->epsilon, f->alfa);
+    if (!extreme_computable(v)) {
+        ui.log_line(extreme_range_message(NEifiltro));
+        return;
+    }
     TExtremes& values = CBpassante ? f->fx : f->fy;
     values[NEindice] = values[NEindice] > 0 ? v : -v;
     NEf = v;

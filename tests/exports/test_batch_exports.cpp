@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,4 +164,27 @@ TEST_F(BatchExportsTest, ExportPlacesAreCheckedBeforeComputing)
         EXPECT_FALSE(std::filesystem::exists(missing));
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// S-parameters onto a full disk (a file system of 64 KiB mounted for the test):
+// status 2, and the table that was there is still there.
+TEST_F(BatchExportsTest, FullDiskForAnExportLeavesTheTableAsItWas)
+{
+    const std::string small = dir.file("pequeno");
+    std::filesystem::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
+    struct TUnmount {
+        std::string at;
+        ~TUnmount() { umount(at.c_str()); }
+    } unmount{small};
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1 -1\r\n     40.0000000000    1 -1\r\n";
+    write_bytes(dir.file("tabela.txt"), "antiga\r\n");
+    // 3000 frequencies: some 300 KiB of S-parameters.
+    EXPECT_EQ(run(spec, {"--touchstone", small + "/s", "--points", "3000"}), 2) << log << err;
+    EXPECT_TRUE(contains(err, small + "/s/filtro-1.s2p: ") && contains(err, "não há espaço livre no disco")) << err;
+    EXPECT_EQ(read_bytes(dir.file("tabela.txt")), "antiga\r\n");
+    EXPECT_FALSE(contains(log, "Tabela salva")) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(small + "/s"));  // no temporary left
 }

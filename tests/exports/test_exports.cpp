@@ -257,19 +257,9 @@ TEST_F(ExportsTest, LadderNetlistText)
               "print ganho_db fase_graus\n"
               ".endc\n"
               ".end\n");
-}
 
-// Run as it is written, the test bench prints the transducer gain over its
-// sweep: |P/E|² = 1/(1 + (f/1000)^6) for E = s³ + 2s² + 2s + 1, at each row.
-TEST_F(ExportsTest, TestBenchPrintsTheResponseWhenRun)
-{
-    st.table.filters[1] = butterworth3();
-    st.table.nfil = 1;
-    st.table.computed = true;
-    TExportRequest request;
-    request.spice_folder = dir.path().string();
-    request.scale = in_hz(50, 1000);
-    export_filter_files(st, ui, 1, request);
+    // Run as it is written, the test bench prints the transducer gain over its
+    // sweep: |P/E|² = 1/(1 + (f/1000)^6) for E = s³ + 2s² + 2s + 1, at each row.
     const std::string output_path = dir.file("saida.txt");
     run_command(std::string(ONDREL_NGSPICE) + " -b " + file(1, "-ladder.cir") + " > " + output_path + " 2> " +
                 dir.file("notas.txt"));

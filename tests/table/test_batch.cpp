@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,7 +114,14 @@ struct TBatchRun {
     std::string out, err;
 };
 
-TBatchRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args)
+// With a signal, it is sent once the program's output holds `after`.
+struct TSignalAfter {
+    int sig = 0;
+    std::string after;
+};
+
+TBatchRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                      const TSignalAfter& signal = {})
 {
     TTempDir captures;
     const std::string out_path = captures.file("stdout"), err_path = captures.file("stderr");
@@ -133,6 +141,11 @@ TBatchRun run_program(const std::filesystem::path& folder, const std::vector<std
         _exit(127);
     }
     TBatchRun run;
+    if (pid > 0 && signal.sig != 0) {
+        for (int tries = 0; tries < 6000 && read_bytes(out_path).find(signal.after) == std::string::npos; ++tries)
+            usleep(10000);
+        kill(pid, signal.sig);
+    }
     int wstatus = 0;
     if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
         run.status = WEXITSTATUS(wstatus);
@@ -156,7 +169,10 @@ struct BatchProgramTest : ::testing::Test {
         write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
                           " 3    1.0000000000    1  1\r\n     40.0000000000    1  1\r\n");
     }
-    TBatchRun run(const std::vector<std::string>& args) { return run_program(dir.path(), args); }
+    TBatchRun run(const std::vector<std::string>& args, const TSignalAfter& signal = {})
+    {
+        return run_program(dir.path(), args, signal);
+    }
 };
 
 TEST_F(BatchProgramTest, HelpAndUsageErrors)
@@ -369,15 +385,27 @@ TEST(BatchStatus, WorstOutcomeOfTheTable)
     }
 }
 
+TEST_F(BatchProgramTest, ConfigurationOutsideItsRangeIsRefusedBeforeComputing)
+{
+    TParams params;
+    params.toln = 10;
+    write_config(params, dir.file("zedaruz.cfg"));
+    const TBatchRun r = run({spec, table});
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_TRUE(contains(r.err, "zedaruz.cfg: \"Dispersão máxima para polinômios\" (toln) deve ser maior que 0 "
+                                "e até 1E-2, não 1E+1\n"))
+        << r.err;
+    EXPECT_FALSE(contains(r.out, "Filtro no. 1")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(table));
+}
+
 TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
 {
-    // A tolerance no cycle can meet: the optimisation stalls at every width, and
-    // the widest asks whether to stop, which the program answers "Sim".
-    TParams params;
-    params.tolo = -1;
-    write_config(params, dir.file("zedaruz.cfg"));
+    // A stopband extreme of the sign no optimum has: the optimisation stalls at
+    // every width, and the widest asks whether to stop, which the program
+    // answers "Sim".
     write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
-                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2 -1\r\n");
+                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2  1\r\n");
     const TBatchRun r = run({"--list", "1", spec, table});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "");
@@ -386,6 +414,27 @@ TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
                                 "px: 0; py: 2\n* Tabela não calculada\n"))
         << r.out;
     EXPECT_EQ(read_bytes(table), read_bytes(spec) + "Tabela n\xE3o calculada. Apenas cabe\xE7" "alho escrito\r\n");
+}
+
+// SIGINT or SIGTERM in the middle of a table stops it as "Parar" does: the
+// table written with its specifications only, status 1, no temporary file left.
+TEST_F(BatchProgramTest, SignalStopsTheComputationAtTheNextSafePoint)
+{
+    std::string text = "12 filtros\r\n n        Amax/min px/y fx/y\r\n";
+    for (int i = 1; i <= 12; ++i)
+        text += "40 1 40\r\n 80 40\r\n";
+    write_bytes(spec, text);
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(table);
+        const TBatchRun r = run({spec, table}, {sig, "Filtro no. 2\n"});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out, "Cálculo interrompido\nSalvando a tabela de filtros...\n")) << r.out;
+        EXPECT_FALSE(contains(r.out, "Filtro no. 12\n")) << r.out;
+        EXPECT_TRUE(read_bytes(table).ends_with("Tabela n\xE3o calculada. Apenas cabe\xE7" "alho escrito\r\n"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_FALSE(contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+    }
 }
 
 #endif

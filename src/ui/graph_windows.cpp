@@ -426,6 +426,8 @@ void TGraphParamsForm::widgets_to_params()
 
 void TGraphParamsForm::Button1Click()
 {
+    if (!leave_focused_field(*this))
+        return;
     graph_window_.hide();
     widgets_to_params();
     hide();

@@ -74,6 +74,7 @@ private slots:
     void menu_table_is_consistent();
     void specification_window_controls();
     void parameters_window_applies_or_changes_nothing();
+    void mnemonics_take_the_field_being_typed_in();
     void instructions_and_about_box();
     void question_answer_starts_false_every_time();
     void number_prompts_take_the_typed_number();
@@ -436,6 +437,39 @@ void TestMainWindow::parameters_window_applies_or_changes_nothing()
     QCOMPARE(f.app->state().params.cm, 30);
     QCOMPARE(f.app->state().params.term, 2);
     QVERIFY(!window->isVisible());
+}
+
+// A button pressed by its letter acts as a click: the number being typed counts,
+// and a text that is no number stops the button with the message.
+void TestMainWindow::mnemonics_take_the_field_being_typed_in()
+{
+    QVERIFY(f.start());
+    f.trigger("Parmetrosdoprograma1");
+    TParamsForm* params = f.app->params_form();
+    QVERIFY(QTest::qWaitForWindowActive(params));
+    TAppFixture::type_into(params->findChild<TNEdit*>("NEAmin0"), "60");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!params->isVisible());  // the button's press is shown before it acts
+    QCOMPARE(f.app->state().params.Amin0, 60);
+    QCOMPARE(f.log().last(), QString("Configuração atualizada"));
+
+    f.trigger("Especificar11");
+    TSpecForm* spec = f.app->spec_form();
+    QVERIFY(QTest::qWaitForWindowActive(spec));
+    TDialogAnswerer answerer;
+    answerer.error();
+    TAppFixture::type_into(spec->NEnfil, "3x");
+    const qsizetype lines = f.log().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(answerer.errors, QStringList{"3x is not a valid number"});
+    QCOMPARE(f.log_since(lines), QStringList{});
+    QCOMPARE(f.app->state().table.nfil, 0);
+
+    TAppFixture::type_into(spec->NEnfil, "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(f.log_since(lines), QStringList{"Número de filtros = 3"});
+    QCOMPARE(spec->NEAmin->text(), QString("60"));  // the applied Amin0
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 }
 
 void TestMainWindow::instructions_and_about_box()

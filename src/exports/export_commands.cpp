@@ -85,6 +85,10 @@ void Exportar1Click(TState& st, TUserInterface& ui)
         ui.log_line("* Tabela não calculada");
         return;
     }
+    if (!has_results(table, i)) {
+        ui.log_line(no_results_line(i));
+        return;
+    }
     ask_denormalisation(st, ui, "Desnormalizar as redes?");
     const TExportScale scale = export_scale(st.ladder);
     if (!valid_scale(scale)) {

@@ -185,6 +185,10 @@ void Listarsalvar1Click(TState& st, TUserInterface& ui)
         ui.log_line("* Tabela não calculada");
         return;
     }
+    if (!has_results(table, i)) {
+        ui.log_line(no_results_line(i));
+        return;
+    }
     if (st.params.listarxy) {
         ui.log_line("Polinômio X(w):");
         list_save_poly(st.params, ui, f.X);

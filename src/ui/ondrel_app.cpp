@@ -292,6 +292,7 @@ void TOndrelApp::run_computation(const std::function<void()>& command)
 bool TOndrelApp::run(const std::function<void()>& command)
 {
     running_ = true;
+    const std::uint64_t revision = st_.table.revision;
     Especificacoes->widgets_to_logic();
     since_events_.start();
     bool end = false;
@@ -305,9 +306,9 @@ bool TOndrelApp::run(const std::function<void()>& command)
         show_error(e.what());
     }
     Form1->Memo1->flush();
-    // Another file, a new verification or a changed extreme: what the graph
-    // windows draw no longer belongs to the table.
-    if (!st_.table.computed)
+    // Another file, a new verification, a changed specification or extreme:
+    // what the graph windows draw no longer belongs to the table.
+    if (!st_.table.computed || st_.table.revision != revision)
         graphs_out_of_date();
     Especificacoes->logic_to_widgets();
     Parametros->show_params(st_.params);

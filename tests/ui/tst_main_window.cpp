@@ -18,7 +18,9 @@
 #include "dialog_answerer.h"
 #include "model/text_file.h"
 #include "specs/config.h"
+#include "graphs/response.h"
 #include "ui/about_box.h"
+#include "ui/graph_windows.h"
 #include "ui/instructions.h"
 #include "ui/main_menu.h"
 #include "ui/main_form.h"
@@ -89,6 +91,8 @@ private slots:
     void prompts_stay_clear_of_the_log_and_have_no_window_buttons_data();
     void prompts_stay_clear_of_the_log_and_have_no_window_buttons();
     void number_prompt_says_its_range_and_closes_only_as_allowed();
+    void shortcuts_work_from_every_window();
+    void graph_parameters_apply_by_letter_and_enter();
     void qt_dialogs_speak_portuguese_with_the_locale_unchanged();
 
 private:
@@ -843,6 +847,53 @@ void TestMainWindow::number_prompt_says_its_range_and_closes_only_as_allowed()
     QCOMPARE(a, 3);
     QCOMPARE(answerer.pending(), std::size_t(0));
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+// The main window's shortcuts act from the specification window and from the
+// graph windows too.
+void TestMainWindow::shortcuts_work_from_every_window()
+{
+    QVERIFY(f.start());
+    for (const TMenuEntry& entry : main_menu_entries())
+        QVERIFY2(f.action(entry.name)->shortcutContext() == Qt::ApplicationShortcut, entry.name);
+    specify_and_verify(2);
+    TSpecForm* spec = f.app->spec_form();
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(spec));
+    QTest::keyClick(spec, Qt::Key_F9);
+    QCOMPARE(f.log().last(), QString("Cálculo completo"));
+    QTest::keyClick(spec, Qt::Key_2, Qt::ControlModifier);
+    TGraphForm* graph = f.app->graph_form();
+    QVERIFY(QTest::qWaitForWindowActive(graph));
+    QCOMPARE(f.app->graph_state().plot_kind, kind_magnitude);
+    QTest::keyClick(graph, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(f.app->graph_state().plot_kind, kind_phase);
+    QCOMPARE(graph->windowTitle(), QString("Fase"));
+}
+
+// "Parâmetros para gráficos": "Aplicar" by its letter or by Enter in a field,
+// the number being typed included.
+void TestMainWindow::graph_parameters_apply_by_letter_and_enter()
+{
+    QVERIFY(f.start());
+    TGraphParamsForm* window = f.app->graph_params_form();
+    QCOMPARE(shown(window->Button1->text()), QString("Aplicar"));
+    QVERIFY(window->Button1->text().contains('&'));
+    auto* NEwmax = window->findChild<TNEdit*>("NEwmax");
+    struct Way {
+        const char* text;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    };
+    for (const Way& way : {Way{"100", Qt::Key_A, Qt::AltModifier}, Way{"50", Qt::Key_Return, Qt::NoModifier}}) {
+        f.trigger("Parmetrosparagrficos1");
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        TAppFixture::type_into(NEwmax, way.text);
+        QTest::keyClick(NEwmax, way.key, way.modifier);
+        QTRY_VERIFY2(!window->isVisible(), way.text);
+        QVERIFY2(f.app->state().params.wmax == extended(std::stoi(way.text)),
+                 qPrintable(QString("%1: %2").arg(way.text).arg(double(f.app->state().params.wmax))));
+        QCOMPARE(NEwmax->text(), QString(way.text));  // no letter typed into the field
+    }
 }
 
 void TestMainWindow::qt_dialogs_speak_portuguese_with_the_locale_unchanged()

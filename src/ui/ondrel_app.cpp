@@ -1,6 +1,8 @@
 #include "ui/ondrel_app.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -29,6 +31,7 @@
 #include "ui/modal.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
+#include "ui/prompt_place.h"
 #include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
@@ -230,27 +233,10 @@ void TOndrelApp::place_prompt(QWidget& prompt)
     const QScreen* screen = Form1->screen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect main = Form1->frameGeometry();
     // Its frame is not known before its first showing: the main window's stands in.
-    const QSize frame = prompt.size() + (main.size() - Form1->size());
-    if (main.right() + frame.width() < area.right()) {
-        prompt.move(main.right() + 1, main.top());
-        return;
-    }
-    if (main.left() - frame.width() > area.left()) {
-        prompt.move(main.left() - frame.width(), main.top());
-        return;
-    }
-    // Inside the main window: at its top right, or at its bottom right when the
-    // log's last lines are up there.
-    const QRect log = Form1->Memo1->last_lines_on_screen(3);
-    const QRect top_right(QPoint(main.right() + 1 - frame.width(), Form1->Memo1->mapToGlobal(QPoint(0, 0)).y()),
-                          frame);
-    if (!top_right.intersects(log))
-        prompt.move(top_right.topLeft());
-    else
-        prompt.move(main.right() + 1 - frame.width(), main.bottom() + 1 - frame.height());
+    const QSize frame = prompt.size() + (Form1->frameGeometry().size() - Form1->size());
+    const QRect log = Form1->Memo1->viewport()->rect().translated(Form1->Memo1->viewport()->mapToGlobal(QPoint(0, 0)));
+    prompt.move(prompt_position(screen->availableGeometry(), log, Form1->Memo1->last_lines_on_screen(3), frame));
 }
 
 void TOndrelApp::show_window(QWidget* window)
@@ -399,14 +385,14 @@ void TOndrelApp::FormActivate()
 void TOndrelApp::Fim1Click()
 {
     if (computing_) {
-        if (ask_yes_no("Parar o cálculo e terminar?")) {
+        if (ask_ending("Parar o cálculo e terminar?")) {
             request_stop();
             pending_end_ = TPendingEnd::fim;
         }
         return;
     }
     run_command([this] {
-        if (ask_yes_no("Terminar?"))
+        if (ask_ending("Terminar?"))
             end_with_configuration();
     });
 }
@@ -418,10 +404,16 @@ void TOndrelApp::end_with_configuration()
     end_program();
 }
 
+bool TOndrelApp::ask_ending(const std::string& question)
+{
+    Form1->Memo1->flush();
+    return Pergunta->ask(question, false);
+}
+
 void TOndrelApp::FormCloseRequested()
 {
     if (computing_) {
-        if (ask_yes_no("Parar o cálculo e terminar?")) {
+        if (ask_ending("Parar o cálculo e terminar?")) {
             request_stop();
             pending_end_ = TPendingEnd::quit;
         }
@@ -487,7 +479,13 @@ namespace {
 
 std::optional<std::string> chosen_file(QFileDialog* dialog)
 {
-    if (exec_modal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = exec_modal(*dialog);
+    // The name field's completion list may outlive the dialog closed by Enter,
+    // and would take the next key pressed in the main window.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup() != nullptr)
+            completer->popup()->hide();
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().first().toStdString();
 }

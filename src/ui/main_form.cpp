@@ -90,6 +90,9 @@ void TMainForm::build_status_line()
 {
     Progresso = new QLabel(this);
     Progresso->setObjectName("Progresso");
+    // A long text is cut, never "Parar".
+    Progresso->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Progresso->setMinimumWidth(0);
     Bparar = new QPushButton("&Parar", this);
     Bparar->setObjectName("Bparar");
     Bparar->setFocusPolicy(Qt::NoFocus);

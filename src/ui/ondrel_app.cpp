@@ -60,7 +60,7 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
     ParametrosGraficos = std::make_unique<TGraphParamsForm>(st_, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
     PolosZeros = std::make_unique<TPoleZeroForm>(st_, graphs_, *this, *this);
-    Instrucoes->place_on(QGuiApplication::primaryScreen());
+    Instrucoes->place_on(QGuiApplication::primaryScreen(), QSize());
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
     Form1->Memo1->append_line("Ondrel: desenvolvido pela equipe do projeto Ondrel");
@@ -202,11 +202,11 @@ void TOndrelApp::Parmetrosdoprograma1Click()
 
 void TOndrelApp::Instrues1Click()
 {
+    // Placed before it is shown, for a window manager may add its frame only
+    // later: the main window's frame stands in for it.
+    if (!Instrucoes->isVisible())
+        Instrucoes->place_on(Form1->screen(), Form1->frameGeometry().size() - Form1->size());
     show_window(Instrucoes.get());
-    // Its frame is known now; the window never reaches out of the screen.
-    const QScreen* screen = Instrucoes->screen();
-    if (screen != nullptr && !screen->availableGeometry().contains(Instrucoes->frameGeometry()))
-        Instrucoes->place_on(screen);
 }
 
 void TOndrelApp::Sobre1Click()
@@ -267,9 +267,14 @@ void TOndrelApp::run_computation(const std::function<void()>& command)
     if (running_ || ended_)
         return;
     stop_requested_ = false;
+    const bool graphs_were_current = !graphs_.out_of_date;
+    const std::uint64_t revision = st_.table.revision;
     set_computing(true);
     const bool end = run(command);
     set_computing(false);
+    // Nothing computed after all (a cancelled prompt): the plots are as current as before.
+    if (graphs_were_current && st_.table.revision == revision && st_.table.computed)
+        graphs_current_again();
     if (end)
         pending_end_ = TPendingEnd::quit;
     end_as_pending();
@@ -338,6 +343,13 @@ void TOndrelApp::graphs_out_of_date()
 {
     Grafico->show_out_of_date();
     PolosZeros->show_out_of_date();
+}
+
+void TOndrelApp::graphs_current_again()
+{
+    graphs_.out_of_date = false;
+    Grafico->PaintBox1->update();
+    PolosZeros->PaintBox1->update();
 }
 
 void TOndrelApp::keep_events_flowing()

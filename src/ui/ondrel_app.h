@@ -147,6 +147,7 @@ private:
     // Open graph windows would draw a table in the middle of its computation:
     // they say that they are out of date instead.
     void graphs_out_of_date();
+    void graphs_current_again();
     // "Terminar?" and the like: Enter answers "Não".
     bool ask_ending(const std::string& question);
 

@@ -98,6 +98,8 @@ private slots:
     void shortcuts_work_from_every_window();
     void graph_parameters_apply_by_letter_and_enter();
     void file_dialog_completion_leaves_with_the_dialog();
+    void status_line_keeps_parar_whole();
+    void cancelled_recomputation_keeps_the_graphs_current();
     void qt_dialogs_speak_portuguese_with_the_locale_unchanged();
 
 private:
@@ -512,6 +514,11 @@ void TestMainWindow::instructions_and_about_box()
     }.join('\n');
     QVERIFY(help->Memo1->toPlainText().endsWith("\n" + graph_lines));
     help->close();
+    // Placed before a window manager has framed it: with room for the frame it
+    // is given (a title bar of 40 pixels), never taller than the screen.
+    help->place_on(help->screen(), QSize(8, 40));
+    QVERIFY(help->height() + 40 <= area.height() && help->width() + 8 <= area.width());
+    QCOMPARE(help->pos(), area.topLeft());
 
     f.trigger("Sobre1");
     TAboutBox* about = f.app->about_box();
@@ -990,6 +997,43 @@ void TestMainWindow::file_dialog_completion_leaves_with_the_dialog()
     QVERIFY(QApplication::activePopupWidget() == nullptr);
     for (QCompleter* completer : f.app->main_form()->OpenDialog1->findChildren<QCompleter*>())
         QVERIFY(!completer->popup()->isVisible());
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+// A long progress text is cut; "Parar" keeps its size inside the status line.
+void TestMainWindow::status_line_keeps_parar_whole()
+{
+    QVERIFY(f.start());
+    TMainForm* main = f.app->main_form();
+    QCOMPARE(main->width(), 696);
+    main->set_computing(true);
+    main->show_progress(QString("Filtro 40 de 40, 320 dígitos ").repeated(6));
+    QTest::qWait(20);
+    QVERIFY(main->Bparar->isVisible());
+    QVERIFY(main->Bparar->width() >= main->Bparar->sizeHint().width());
+    QVERIFY(main->Bparar->mapTo(main, QPoint(main->Bparar->width(), 0)).x() <= main->width());
+    QCOMPARE(main->width(), 696);
+    main->set_computing(false);
+}
+
+// A recomputation cancelled at its prompt changes nothing: the graphs stay
+// current. "Mais um" changes the table: they go out of date.
+void TestMainWindow::cancelled_recomputation_keeps_the_graphs_current()
+{
+    QVERIFY(f.start());
+    specify_and_verify(2);
+    f.trigger("Calcular1");
+    f.trigger("Grafico2");
+    QVERIFY(QTest::qWaitForWindowExposed(f.app->graph_form()));
+    QVERIFY(!f.app->graph_state().out_of_date);
+    TDialogAnswerer answerer;
+    answerer.expect("InteiroRequerido",
+                    [](QWidget* dialog) { QTest::keyClick(static_cast<TNumberPrompt*>(dialog)->field, Qt::Key_Escape); });
+    f.trigger("Recalcular1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY(!f.app->graph_state().out_of_date);
+    TAppFixture::click(f.app->spec_form()->Button2);
+    QVERIFY(f.app->graph_state().out_of_date);
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 }
 

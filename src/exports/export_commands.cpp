@@ -75,15 +75,21 @@ void Exportar1Click(TState& st, TUserInterface& ui)
 {
     const TFilterTable& table = st.table;
     std::int32_t i = 1;
-    ui.ask_int("Número do filtro:", i);
-    if (i < 1 || i > table.nfil) {
+    // Asked in the range of the table, and the person may cancel.
+    if (table.nfil < 1) {
         ui.log_line("Número inexistente");
         return;
     }
+    if (!ui.ask_int_or_cancel("Número do filtro:", i, 1, table.nfil))
+        return;
     const TFilter& f = table.filters[static_cast<std::size_t>(i)];
     ui.log_line("Exportação do filtro no. " + fmt_int(i) + ":");
     if (!table.computed) {
         ui.log_line("* Tabela não calculada");
+        return;
+    }
+    if (!has_results(table, i)) {
+        ui.log_line(no_results_line(i));
         return;
     }
     ask_denormalisation(st, ui, "Desnormalizar as redes?");
@@ -114,7 +120,10 @@ void Exportar1Click(TState& st, TUserInterface& ui)
         TSweep sweep = default_sweep(scale);
         ui.ask_real("Frequência mínima (Hz)", sweep.fmin);
         ui.ask_real("Frequência máxima (Hz)", sweep.fmax);
-        ui.ask_int("Número de frequências", sweep.points);
+        if (!ui.ask_int_or_cancel("Número de frequências", sweep.points, 1, max_sweep_points)) {
+            ui.log_line("--//--");
+            return;
+        }
         try {
             const std::string text = touchstone_text(i, f, params, scale, sweep);
             if (const auto path = ui.choose_save_file(TSaveFilter::touchstone)) {

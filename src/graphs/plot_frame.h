@@ -110,6 +110,11 @@ void draw_frame_and_limits(TLabelPlacer& labels, const TPlotFrame& frame, const 
 // rows, horizontal values under the area centred on their columns.
 void label_grid(TLabelPlacer& labels, const TPlotFrame& frame, const TGridLines& lines);
 
+// The value axis's unit left of the area: at its middle when that is free, or
+// else between the two grid values nearest to it; at the middle whatever it
+// hides when no place is free.
+void label_unit(TLabelPlacer& labels, const TPlotFrame& frame, const TGridLines& lines, const std::string& unit);
+
 // Yellow text on black: at (x, y), or with its right end at right_end.
 void label_at(TCanvas& canvas, int x, int y, const std::string& text);
 void label_right_at(TCanvas& canvas, int right_end, int y, const std::string& text);
@@ -118,10 +123,17 @@ void label_right_at(TCanvas& canvas, int right_end, int y, const std::string& te
 // own in black and white.
 void set_curve_pen(TCanvas& canvas, int i, bool black_white);
 
-// The legend: a framed black panel at the top right of the area with one row per
-// filter, a stretch of its pen and its number. When the rows do not fit, it shows
-// those from g.legend_first on, with a mark where more lie above or below.
-void draw_legend(TCanvas& canvas, const TPlotFrame& frame, TGraphState& g, int nfil, bool black_white);
+// The legend: a framed black panel in a corner of the area with one row per
+// filter, a stretch of its pen and its number. It takes the corner that hides
+// the fewest of the points `drawn` (the top right when none does better), so
+// that a zoom does not bring curves or roots under it. When the rows do not
+// fit, it shows those from g.legend_first on, with a mark where more lie above
+// or below.
+void draw_legend(TCanvas& canvas, const TPlotFrame& frame, TGraphState& g, int nfil, bool black_white,
+                 const std::vector<TPoint>& drawn = {});
+
+// After a graph command: the filters of a computed table that have no curve.
+void log_filters_left_out(TUserInterface& ui, const TFilterTable& table);
 
 // The rows of the legend that fit in a plot area of the given height.
 int legend_rows(int area_height, int text_height);

@@ -32,10 +32,14 @@ void draw_pole_zero_axes(TGraphState& g, TCanvas& canvas, extended re_min, exten
 }
 
 // Crosses for the poles, circles for the zeros; later filters over earlier ones.
-void draw_roots(const TGraphState& g, TCanvas& canvas, const TFilterTable& table)
+// The roots of the filters with results; the points drawn, for the legend to keep clear of.
+std::vector<TPoint> draw_roots(const TGraphState& g, TCanvas& canvas, const TFilterTable& table)
 {
+    std::vector<TPoint> drawn;
     const int nfil = std::clamp(table.nfil, 0, max_filters);
     for (int i = 1; i <= nfil; ++i) {
+        if (table.filters[i].results_stale)
+            continue;
         const TFilter& filter = table.filters[i];
         canvas.set_pen_colour(curve_colour(i));
         for (int k = 1; k <= std::min(filter.E.degree, max_order); ++k) {
@@ -45,15 +49,19 @@ void draw_roots(const TGraphState& g, TCanvas& canvas, const TFilterTable& table
                 continue;
             canvas.line(*x - 3, *y - 3, *x + 4, *y + 4);
             canvas.line(*x - 3, *y + 3, *x + 4, *y - 4);
+            drawn.push_back({*x, *y});
         }
         // A P of degree 0 has no zeros; its zero arrays hold whatever was there before.
         for (int k = 1; k <= std::min(filter.P.degree, max_order); ++k) {
             const std::optional<int> x = pz_value_to_column(g, filter.zero_re[k]);
             const std::optional<int> y = pz_value_to_row(g, filter.zero_im[k]);
-            if (x && y)
+            if (x && y) {
                 canvas.ellipse(*x - 4, *y - 4, *x + 4, *y + 4);
+                drawn.push_back({*x, *y});
+            }
         }
     }
+    return drawn;
 }
 
 }  // namespace
@@ -93,11 +101,11 @@ void plot_poles_zeros(TGraphContext& c, TCanvas& canvas, extended re_min, extend
     if (!(re_max > re_min) || !(im_max > im_min))
         g.grid = false;
     draw_pole_zero_axes(g, canvas, re_min, re_max, im_min, im_max);
-    draw_roots(g, canvas, c.table);
+    const std::vector<TPoint> drawn = draw_roots(g, canvas, c.table);
     // Poles and zeros are always in colour.
     if (g.legend)
         draw_legend(canvas, {g.pz_area_left, g.pz_area_top, g.pz_area_right, g.pz_area_bottom}, g,
-                    std::clamp(c.table.nfil, 0, max_filters), false);
+                    std::clamp(c.table.nfil, 0, max_filters), false, drawn);
 }
 
 void repaint_poles_zeros(TGraphContext& c, TCanvas& canvas)
@@ -116,4 +124,5 @@ void Grafico5Click(TGraphContext& c, TCanvas& canvas)
         return;
     c.graphs.out_of_date = false;
     plot_poles_zeros(c, canvas, c.params.remin, c.params.remax, c.params.immin, c.params.immax);
+    log_filters_left_out(c.ui, c.table);
 }

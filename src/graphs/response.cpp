@@ -188,7 +188,9 @@ std::optional<int> sample_row(const TGraphState& g, double y_scale, double y_off
 
 // The samples as polylines from column to column; a sample without a value
 // breaks the curve.
-void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const std::vector<double>& y)
+// `drawn` gathers the points of the curve, for the legend to keep clear of.
+void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const std::vector<double>& y,
+                  std::vector<TPoint>& drawn)
 {
     const auto y_scale = static_cast<double>(g.y_scale);
     const auto y_offset = static_cast<double>(g.y_offset);
@@ -206,6 +208,7 @@ void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const
             continue;
         }
         run.push_back({first_column + static_cast<int>(k), *row});
+        drawn.push_back(run.back());
     }
     flush();
 }
@@ -239,22 +242,27 @@ void switch_off_what_the_ranges_forbid(TGraphContext& c, extended wmin, extended
         c.graphs.grid = false;
 }
 
-void draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
+// A filter changed since the computation has no curve: its results are another's.
+std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
 {
     const TGraphState& g = c.graphs;
     const TSampleColumns columns = sample_columns(g);
     std::vector<double> y(static_cast<std::size_t>(columns.count()));
+    std::vector<TPoint> drawn;
     const int nfil = std::clamp(c.table.nfil, 0, max_filters);
     for (int i = 1; i <= nfil; ++i) {
+        if (c.table.filters[i].results_stale)
+            continue;
         const TFilter& filter = c.table.filters[i];
         if (file.writes(i))
             polynomial_curve(kind, filter, columns, file, y);
         else
             screen_curve(g, kind, filter, columns, y);
         set_curve_pen(canvas, i, g.black_white);
-        draw_samples(canvas, g, columns.first, y);
+        draw_samples(canvas, g, columns.first, y, drawn);
     }
     canvas.set_pen_style(TPenStyle::solid);
+    return drawn;
 }
 
 void plot_from_params(TGraphContext& c, TCanvas& canvas, int kind, extended ymin, extended ymax)
@@ -263,6 +271,7 @@ void plot_from_params(TGraphContext& c, TCanvas& canvas, int kind, extended ymin
         return;
     c.graphs.out_of_date = false;
     plot_response(c, canvas, kind, c.params.wmin, c.params.wmax, ymin, ymax);
+    log_filters_left_out(c.ui, c.table);
 }
 
 }  // namespace
@@ -387,14 +396,13 @@ void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extende
     TLabelPlacer labels(canvas);
     draw_frame_and_limits(labels, f, fmt_real(6, y_decimals, ymax), fmt_real(6, y_decimals, ymin),
                           fmt_real(8, w_decimals, wmin), fmt_real(8, w_decimals, wmax));
-    if (known_kind(g.plot_kind)) {
-        const std::string unit = units[g.plot_kind];
-        labels.place_always(f.left - 2 - canvas.text_width(unit), (f.bottom + f.top) / 2 - 6, unit);
-    }
     // The frequency's unit in the corner under the value axis, where it hides no
     // grid label (in the middle it would hide the decade at 1 rad/s).
     labels.place_always(f.left - 2 - canvas.text_width("rad/s"), f.bottom + 1, "rad/s");
     label_grid(labels, f, lines);
+    // The value's unit after the grid's values, between two of them.
+    if (known_kind(g.plot_kind))
+        label_unit(labels, f, lines, units[g.plot_kind]);
 }
 
 void plot_response(TGraphContext& c, TCanvas& canvas, int kind, extended wmin, extended wmax, extended ymin,
@@ -409,10 +417,10 @@ void plot_response(TGraphContext& c, TCanvas& canvas, int kind, extended wmin, e
     g.plot_log = c.params.logscale;
     draw_axes(g, canvas, c.params.logscale, wmin, wmax, ymin, ymax);
     TCurveFileWriting file(g);
-    draw_curves(c, canvas, kind, file);
+    const std::vector<TPoint> drawn = draw_curves(c, canvas, kind, file);
     if (g.legend)
         draw_legend(canvas, {g.area_left, g.area_top, g.area_right, g.area_bottom}, g,
-                    std::clamp(c.table.nfil, 0, max_filters), g.black_white);
+                    std::clamp(c.table.nfil, 0, max_filters), g.black_white, drawn);
     file.finish(c.ui);
 }
 

@@ -208,6 +208,13 @@ void TAtomicFile::open_temporary(const std::string& target, bool existed, unsign
         if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
             const int reason = errno;
             writing_.clear();
+            // A folder that is there but takes no new file (/proc, /sys) says
+            // ENOENT, which would send the person looking for a missing folder.
+            struct stat folder {};
+            if (reason == ENOENT && stat(folder_of(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+                discard();
+                throw TIoError(path_ + ": " + io_cannot_create + ": a pasta não aceita arquivos novos");
+            }
             fail(io_cannot_create, reason);
         }
     }

@@ -116,9 +116,12 @@ void store_specifications(TFilterTable& table, const std::vector<TFilterSpec>& f
         compute_epsilon_alfa(f);
         f.X = initial_char_poly(f.n, f.px);
         f.Y = initial_char_poly(f.n, f.py);
+        f.unverified = false;  // the reader checked it as the verification does
+        f.results_stale = true;
     }
     table.nfil = N;
     table.computed = false;
+    ++table.revision;
 }
 
 bool read_specifications(TState& st, TUserInterface& ui, const std::string& path)

@@ -29,11 +29,15 @@ void TSpecWindow::store_fields()
     if (NEfil < 1 || NEfil > max_filters)
         return;
     TFilter& f = st.table.filters[NEfil];
+    if (f.n == NEn && f.Amin == NEAmin && f.Amax == NEAmax && f.px == NEpx && f.py == NEpy)
+        return;
     f.n = NEn;
     f.Amin = NEAmin;
     f.Amax = NEAmax;
     f.px = NEpx;
     f.py = NEpy;
+    specification_changed(f);
+    ++st.table.revision;
 }
 
 void TSpecWindow::show_fields()
@@ -65,7 +69,9 @@ void TSpecWindow::Button1Click()
         f.py = params.pymin ? (odd ? 1 : 2) : i;
         f.Amax = params.Amax0;
         f.Amin = params.Amin0;
+        specification_changed(f);
     }
+    ++st.table.revision;
     NEfil = 1;
     show_fields();
     ui.log_line("Número de filtros = " + fmt_int(st.table.nfil));
@@ -89,6 +95,8 @@ void TSpecWindow::Button2Click()
     f.py = 1;
     f.Amax = st.params.Amax0;
     f.Amin = st.params.Amin0;
+    specification_changed(f);
+    ++st.table.revision;
     NEfil = N;
     show_fields();
     enable_editing();
@@ -169,7 +177,10 @@ void TSpecWindow::BterminarClick()
         f.Y = initial_char_poly(f.n, f.py);
         init_extremes(f.n, f.py, f.fy);
         list_extremes(ui, params, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
+        f.unverified = false;
+        f.results_stale = true;
     }
+    ++st.table.revision;
     enabled.Bextremo = enabled.Batenuacao = enabled.Blistarextremos = true;
     st.menu.enable_computable();
     ui.log_line("O cálculo já pode ser feito");
@@ -210,6 +221,8 @@ void TSpecWindow::BextremoClick()
     TExtremes& values = CBpassante ? f->fx : f->fy;
     values[NEindice] = NEf;
     NEat = extreme_attenuation(NEf, CBpassante, f->epsilon, f->alfa);
+    f->results_stale = true;
+    ++st.table.revision;
     st.table.computed = false;
     ui.log_line("Extremo alterado");
 }
@@ -227,6 +240,8 @@ void TSpecWindow::BatenuacaoClick()
     TExtremes& values = CBpassante ? f->fx : f->fy;
     values[NEindice] = values[NEindice] > 0 ? v : -v;
     NEf = v;
+    f->results_stale = true;
+    ++st.table.revision;
     st.table.computed = false;
     ui.log_line("Atenuação alterada");
 }

@@ -171,11 +171,13 @@ void Listarsalvar1Click(TState& st, TUserInterface& ui)
 {
     TFilterTable& table = st.table;
     std::int32_t i = 1;
-    ui.ask_int("Número do filtro:", i);
-    if (i < 1 || i > table.nfil) {
+    // Asked in the range of the table, and the person may cancel.
+    if (table.nfil < 1) {
         ui.log_line("Número inexistente");
         return;
     }
+    if (!ui.ask_int_or_cancel("Número do filtro:", i, 1, table.nfil))
+        return;
     const TFilter& f = table.filters[i];
     ui.log_line("Filtro no. " + fmt_int(i) + ":");
     ui.log_line("Ordem: " + fmt_int(f.n) + "; Amin: " + fmt_compact(f.Amin) +
@@ -183,6 +185,10 @@ void Listarsalvar1Click(TState& st, TUserInterface& ui)
     ui.log_line("px: " + fmt_int(f.px) + "; py: " + fmt_int(f.py));
     if (!table.computed) {
         ui.log_line("* Tabela não calculada");
+        return;
+    }
+    if (!has_results(table, i)) {
+        ui.log_line(no_results_line(i));
         return;
     }
     if (st.params.listarxy) {

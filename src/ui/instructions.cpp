@@ -164,13 +164,14 @@ TInstructionsForm::TInstructionsForm(QWidget* parent) : QWidget(parent)
     resize(full_width, full_height);
 }
 
-void TInstructionsForm::place_on(const QScreen* screen)
+void TInstructionsForm::place_on(const QScreen* screen, QSize frame)
 {
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame is known once the window has been shown.
-    const QSize frame = frameGeometry().size() - size();
+    // The frame is known once the window has been shown; until then the caller's
+    // estimate stands in.
+    frame = frame.expandedTo(frameGeometry().size() - size());
     resize(std::min(full_width, area.width() - frame.width()),
            std::min(full_height, area.height() - frame.height()));
     move(area.topLeft());

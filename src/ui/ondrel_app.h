@@ -127,8 +127,7 @@ private:
     void plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
-    // A question or prompt where it hides neither the log's last lines nor, when
-    // the screen has room, the main window.
+    // A question or prompt beside the log's last lines (prompt_position).
     void place_prompt(QWidget& prompt);
     void connect_menu();
     void refresh_menu();
@@ -148,6 +147,9 @@ private:
     // Open graph windows would draw a table in the middle of its computation:
     // they say that they are out of date instead.
     void graphs_out_of_date();
+    void graphs_current_again();
+    // "Terminar?" and the like: Enter answers "Não".
+    bool ask_ending(const std::string& question);
 
     std::unique_ptr<QTranslator> qt_translations_;  // Qt's own dialogs in Portuguese
 

@@ -198,6 +198,8 @@ void TSpecForm::bind(QPushButton* button, void (TSpecWindow::*handler)())
 
 void TSpecForm::run(void (TSpecWindow::*handler)())
 {
+    if (!leave_focused_field(*this))
+        return;
     // No lambda capturing `this` inside another: g++ 12 reads the inner one's
     // `this` from a dead stack slot when the class has a base.
     TSpecWindow& logic = logic_;

@@ -375,13 +375,16 @@ TEST_F(ExportsTest, MenuCommandOffersEachFile)
         rows += !line.empty() && line[0] >= '0' && line[0] <= '9' ? 1 : 0;
     EXPECT_EQ(rows, 5);
 
-    // A filter that is not in the table, and a table not computed.
+    // A number outside the table is asked again; the prompt may be cancelled;
+    // a table not computed exports nothing.
     ui.log.clear();
-    ui.integer("Número do filtro:", 2);
-    Exportar1Click(st, ui);
+    ui.proposed_ints.clear();
     st.table.computed = false;
-    ui.integer("Número do filtro:", 1);
+    ui.integer("Número do filtro:", 2).integer("Número do filtro:", 1);
     Exportar1Click(st, ui);
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"Número inexistente", "Exportação do filtro no. 1:",
-                                                "* Tabela não calculada"}));
+    EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 2}));
+    ui.cancel("Número do filtro:");
+    Exportar1Click(st, ui);
+    EXPECT_EQ(ui.pending(), 0u);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"Exportação do filtro no. 1:", "* Tabela não calculada"}));
 }

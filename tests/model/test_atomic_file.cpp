@@ -195,6 +195,8 @@ TEST(AtomicFile, FilesThatCannotBeCreatedSayWhyInPortuguese)
         {dir.path().string(), "é uma pasta"},
         {dir.file("file/t.txt"), "parte do caminho não é uma pasta"},
         {dir.file(std::string(300, 'n')), "nome de arquivo longo demais"},
+        // A folder that is there but takes no new file.
+        {"/proc/ondrel-t.txt", "a pasta não aceita arquivos novos"},
     };
     for (const Case& c : cases) {
         try {

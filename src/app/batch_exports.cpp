@@ -21,8 +21,10 @@ const char* const export_options_help =
     "  --frequency F     leva a borda da banda passante a F rad/s\n"
     "  --hz              F em Hz\n"
     "  --points N        número de frequências do arquivo Touchstone (301)\n"
-    "  --fmin F1         primeira frequência do arquivo Touchstone, em Hz (0)\n"
-    "  --fmax F2         última frequência, em Hz (três vezes a borda)\n"
+    "  --fmin F1         primeira frequência do arquivo Touchstone, em Hz (0; com uma\n"
+    "                    transformação, F1 - 2(F2 - F1) ou a borda/10)\n"
+    "  --fmax F2         última frequência, em Hz (três vezes a borda; com uma\n"
+    "                    transformação, F2 + 2(F2 - F1) ou 10 vezes a borda)\n"
     "  --plot TIPO ARQUIVO\n"
     "                    desenha em ARQUIVO, em SVG, as curvas da tabela como as\n"
     "                    janelas de gráficos; TIPO: caracteristica, modulo, fase,\n"
@@ -98,6 +100,7 @@ bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TB
         scale.Z = positive_real(args, i);
     } else if (a == "--frequency") {
         scale.w_factor = positive_real(args, i);
+        exports.frequency_given = true;
     } else if (a == "--hz") {
         scale.hz = true;
     } else if (a == "--points") {
@@ -140,7 +143,7 @@ void check_export_options(TBatchExports& exports)
     if (!exports.request.touchstone_folder)
         throw TBatchUsageError("--points, --fmin e --fmax valem só com --touchstone");
     TSweep& sweep = *exports.request.sweep;
-    const TSweep usual = default_sweep(scale);
+    const TSweep usual = usual_sweep(exports.request);
     if (sweep.fmin < 0)
         sweep.fmin = usual.fmin;
     if (sweep.fmax < 0)

@@ -518,6 +518,14 @@ TCircuit apply(const TTransform& t, const TCircuit& c)
     return c;
 }
 
+TBandView band_view(const TTransform& t)
+{
+    if (t.kind == TTransformKind::lowpass || t.kind == TTransformKind::highpass)
+        return {t.w1 / 10, t.w1 * 10};
+    const extended B = t.w2 - t.w1;
+    return {std::max(t.w1 - 2 * B, t.w1 / 10), t.w2 + 2 * B};
+}
+
 extended lowpass_frequency(const TTransform& t, extended w)
 {
     const extended w0 = centre_of(t);

@@ -60,6 +60,15 @@ extended width_of(const TTransform& t);
 
 TCircuit apply(const TTransform& t, const TCircuit& c);
 
+// The frequencies (rad/s) around the transformed band where its sweeps and
+// plots look: a decade each side of a lowpass or highpass edge; for a band,
+// from w1 − 2B (a tenth of w1 when that is not above it) to w2 + 2B.
+struct TBandView {
+    extended wmin = 0;
+    extended wmax = 0;
+};
+TBandView band_view(const TTransform& t);
+
 // Ω(w): the lowpass frequency where the transformed filter at w stands,
 // p(jw) = jΩ. ±infinity where p is (the centre of a bandstop, 0 for a highpass).
 extended lowpass_frequency(const TTransform& t, extended w);

@@ -70,10 +70,15 @@ TSweep& sweep_of(TBatchExports& exports)
     return *exports.request.sweep;
 }
 
-void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path)
+void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path,
+                const std::optional<TTransformRequest>& transform)
 {
     TSvgCanvas canvas(plot_width, plot_height);
     TGraphState graphs;  // as a graph window starts
+    if (const auto& t = transform) {
+        graphs.transform = transform_of(*t);
+        graphs.transform_hz = t->hz;
+    }
     TGraphContext c{st.table, st.params, graphs, ui};
     switch (kind) {
     case kind_characteristic: Grafico1Click(c, canvas); break;
@@ -166,6 +171,6 @@ int write_exports(TState& st, TUserInterface& ui, const TBatchExports& exports)
         for (int i = 1; i <= st.table.nfil; ++i)
             refused += export_filter_files(st, ui, i, request);
     for (const auto& [kind, path] : exports.plots)
-        write_plot(st, ui, kind, path);
+        write_plot(st, ui, kind, path, request.transform);
     return refused;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphs/response.h"
 #include "model/numeric_field.h"
 #include "networks/filter_circuits.h"
 #include "model/text_forms.h"
@@ -68,6 +69,10 @@ void check_transform_options(TBatchTransform& transform, const TBatchExports& ex
     if (!transform.request)
         transform.request = TTransformRequest{};  // the dual of the lowpass
     TTransformRequest& request = *transform.request;
+    for (const auto& [kind, file] : exports.plots)
+        if (kind == kind_characteristic)
+            throw TBatchUsageError("--plot caracteristica: a função característica normalizada é a do passa-baixas "
+                                   "normalizado e não tem sentido com uma transformação");
     const TExportScale& scale = exports.request.scale;
     if (transform.given > 0 && exports.frequency_given)
         throw TBatchUsageError("--frequency não vale com uma transformação: as frequências são as dela");

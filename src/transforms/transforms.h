@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "networks/circuit.h"
 #include "numeric/complex.h"
@@ -90,6 +91,11 @@ struct TChainMatrix {
     TComplex q = 1;
 };
 TChainMatrix chain_matrix(const TCircuit& c, extended w);
+
+// The roots s of p(s) = r: one for a lowpass or highpass, two for a band. A
+// root at p = ∞ (r not finite) gives those of a highpass or bandpass at s = 0
+// (one) and of a bandstop at ±jw0.
+std::vector<TComplex> transformed_roots(const TTransform& t, TComplex r);
 
 // The elements of one kind: how many, the largest and the smallest value.
 struct TSpread {

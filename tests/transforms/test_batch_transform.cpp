@@ -82,6 +82,8 @@ TEST_F(BatchTransformTest, BadTransformOptionsAreUsageErrors)
         {{"--highpass", "1e6", "--frequency", "1e6"}, "--frequency não vale com uma transformação"},
         {{"--highpass", "1e6", "--impedance", "1e7"}, "--impedance fora da faixa de 0.001 a 1e+06 ohms"},
         {{"--highpass", "1e6", "--impedance", "0"}, "--impedance requer um número positivo"},
+        {{"--highpass", "1e6", "--plot", "caracteristica", "c.svg"},
+         "--plot caracteristica: a função característica normalizada é a do passa-baixas"},
     };
     for (const auto& w : wrong) {
         std::vector<std::string> args = w.args;
@@ -91,4 +93,21 @@ TEST_F(BatchTransformTest, BadTransformOptionsAreUsageErrors)
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_FALSE(std::filesystem::exists(dir.file("tabela.txt")));
     }
+}
+
+// The plots of the transformed filter: on the real axis in Hz, the band's
+// edges marked, the delay in seconds scaled to the filter.
+TEST_F(BatchTransformTest, PlotsOfTheTransformedFilter)
+{
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(run({"--bandstop", "9e6", "11e6", "--hz", "--plot", "modulo", out + "/m.svg", "--plot", "atraso",
+                   out + "/a.svg", "--plot", "polos-zeros", out + "/pz.svg"}),
+              0)
+        << log << err;
+    for (const char* name : {"m.svg", "a.svg"}) {
+        const std::string svg = read_bytes(out + "/" + name);
+        EXPECT_TRUE(contains(svg, ">Hz<")) << name;
+        EXPECT_TRUE(contains(svg, "stroke-dasharray")) << name;  // the band's edges
+    }
+    EXPECT_TRUE(std::filesystem::exists(out + "/pz.svg"));
 }

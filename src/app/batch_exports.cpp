@@ -24,10 +24,12 @@ const char* const export_options_help =
     "  --impedance R     desnormaliza as redes pelo fator de impedância R, de 1E-6\n"
     "                    a 1E9 ohms\n"
     "  --frequency F     leva a borda da banda passante a F rad/s, de 1E-6 a 1E15\n"
-    "  --hz              F em Hz (só com --frequency)\n"
+    "  --hz              F em Hz (só com --frequency ou uma transformação)\n"
     "  --points N        número de frequências do arquivo Touchstone (301)\n"
-    "  --fmin F1         primeira frequência do arquivo Touchstone, em Hz (0)\n"
-    "  --fmax F2         última frequência, em Hz (três vezes a borda)\n"
+    "  --fmin F1         primeira frequência do arquivo Touchstone, em Hz (0; com uma\n"
+    "                    transformação, F1 - 2(F2 - F1) ou a borda/10)\n"
+    "  --fmax F2         última frequência, em Hz (três vezes a borda; com uma\n"
+    "                    transformação, F2 + 2(F2 - F1) ou 10 vezes a borda)\n"
     "  --plot TIPO ARQUIVO\n"
     "                    desenha em ARQUIVO, em SVG, as curvas da tabela como as\n"
     "                    janelas de gráficos; TIPO: caracteristica, modulo, fase,\n"
@@ -120,10 +122,15 @@ void make_folder(const std::string& folder)
         throw_io_error(folder, io_cannot_create_folder, ec.value());
 }
 
-void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path)
+void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path,
+                const std::optional<TTransformRequest>& transform)
 {
     TSvgCanvas canvas(plot_width, plot_height);
     TGraphState graphs;  // as a graph window starts
+    if (const auto& t = transform) {
+        graphs.transform = transform_of(*t);
+        graphs.transform_hz = t->hz;
+    }
     TGraphContext c{st.table, st.params, graphs, ui};
     switch (kind) {
     case kind_characteristic: Grafico1Click(c, canvas); break;
@@ -187,7 +194,7 @@ void check_export_options(TBatchExports& exports)
 {
     TExportScale& scale = exports.request.scale;
     // A unit for a frequency not given would change nothing, silently.
-    if (scale.hz && !exports.frequency_given)
+    if (scale.hz && !exports.frequency_given && !exports.request.transform)
         throw TBatchUsageError("--hz requer --frequency: diz que a frequência dada está em Hz");
     // The ladder listing's scale: W = F·2π when F is in Hz.
     scale.W = scale.hz ? scale.w_factor * 2 * std::numbers::pi_v<extended> : scale.w_factor;
@@ -196,7 +203,7 @@ void check_export_options(TBatchExports& exports)
     if (!exports.request.touchstone_folder)
         throw TBatchUsageError("--points, --fmin e --fmax valem só com --touchstone");
     TSweep& sweep = *exports.request.sweep;
-    const TSweep usual = default_sweep(scale);
+    const TSweep usual = usual_sweep(exports.request);
     if (sweep.fmin < 0)
         sweep.fmin = usual.fmin;
     if (sweep.fmax < 0)
@@ -243,6 +250,6 @@ int write_exports(TState& st, TUserInterface& ui, const TBatchExports& exports)
         for (int i = 1; i <= st.table.nfil; ++i)
             refused += export_filter_files(st, ui, i, request);
     for (const auto& [kind, path] : exports.plots)
-        write_plot(st, ui, kind, path);
+        write_plot(st, ui, kind, path, request.transform);
     return refused;
 }

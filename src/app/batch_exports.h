@@ -21,6 +21,7 @@ struct TBatchExports {
     TExportRequest request;
     bool frequency_given = false;  // --frequency, for --hz to qualify
     std::vector<std::pair<int, std::string>> plots;  // (plot kind, file); kind 5 the poles and zeros
+    bool frequency_given = false;                    // --frequency, which a transform refuses
 };
 
 // The option at args[i] when it is one of the exports', with its value (i then

@@ -5,6 +5,7 @@
 
 #include "app/batch_exports.h"
 #include "app/batch_order.h"
+#include "app/batch_transform.h"
 #include "app/batch_ui.h"
 #include "table/compute.h"
 #include "model/numeric_field.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* usage_line =
     "Uso: ondrel-batch [--config ARQUIVO] [--list N]... [--spice PASTA] [--touchstone PASTA]\n"
+    "                  [--highpass FC | --bandpass F1 F2 | --bandstop F1 F2] [--dual]\n"
     "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n"
     "       ondrel-batch --order FP FS AMAX AMIN [ESPECIFICAÇÕES]\n";
 
@@ -65,6 +67,7 @@ struct TBatchArgs {
     std::vector<std::string> files;
     bool help = false;
     TBatchExports exports;
+    TBatchTransform transform;
 };
 
 struct TUsageError {
@@ -99,7 +102,7 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             }
         } else {
             try {
-                if (!take_export_option(args, i, parsed.exports))
+                if (!take_transform_option(args, i, parsed.transform) && !take_export_option(args, i, parsed.exports))
                     throw TUsageError{"opção desconhecida: " + a};
             } catch (const TBatchUsageError& e) {
                 throw TUsageError{e.what()};
@@ -109,6 +112,8 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
     if (!parsed.help && parsed.files.size() != 2)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
     try {
+        check_transform_options(parsed.transform, parsed.exports);
+        parsed.exports.request.transform = parsed.transform.request;
         check_export_options(parsed.exports);
     } catch (const TBatchUsageError& e) {
         throw TUsageError{e.what()};
@@ -176,7 +181,8 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text << export_options_help << order_help << help_text_end;
+        out << usage_line << help_text << export_options_help << transform_options_help << order_help
+            << help_text_end;
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];
@@ -212,6 +218,8 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (const std::int32_t n : parsed.lists) {
             ui.answer_filter_number(n);
             Listarsalvar1Click(*st, ui);
+            if (parsed.transform.request)
+                list_transformed(*st, ui, n, *parsed.transform.request);
         }
         if (!st->table.computed)
             return batch_interrupted;

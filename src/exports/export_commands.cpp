@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "exports/export_file.h"
 #include "model/text_forms.h"
@@ -51,6 +52,31 @@ std::string touchstone_text(int number, const TFilter& f, const TParams& params,
     return touchstone_file(export_header(number, f, ladder_network, scale), f, scale, sweep);
 }
 
+// The transformed ladder, with the transform's refusal as an export's.
+TCircuit transformed_ladder(const TFilter& f, const TParams& params, const TTransformRequest& request)
+{
+    const TCircuit lowpass = ladder_circuit(f, params);
+    try {
+        return transformed_circuit(lowpass, request);
+    } catch (const TTransformRefused& e) {
+        throw TExportRefused(e.what());
+    }
+}
+
+std::string transformed_netlist(int number, const TFilter& f, const TParams& params, const TTransformRequest& request)
+{
+    return spice_netlist(subcircuit_name(number, "ladder"), export_header(number, f, transform_header(request)),
+                         transformed_ladder(f, params, request), bench_sweep_of(transform_of(request)));
+}
+
+std::string transformed_touchstone(int number, const TFilter& f, const TParams& params,
+                                   const TTransformRequest& request, const TSweep& sweep)
+{
+    const TCircuit c = transformed_ladder(f, params, request);
+    check_sweep(sweep);
+    return touchstone_file(export_header(number, f, transform_header(request)), c, sweep);
+}
+
 // Offers one file: the question, then the save dialog on its entry.
 void offer(TUserInterface& ui, const std::string& question, TSaveFilter filter, const std::string& saved,
            const std::string& text)
@@ -65,6 +91,18 @@ void offer(TUserInterface& ui, const std::string& question, TSaveFilter filter, 
 }
 
 }  // namespace
+
+TSweep usual_sweep(const TExportRequest& request)
+{
+    if (!request.transform)
+        return default_sweep(request.scale);
+    const TTransformRequest& t = *request.transform;
+    if (t.kind == TTransformKind::lowpass) {  // the dual: as the lowpass at its edge
+        const extended edge = t.hz ? t.f1 : t.f1 / (2 * std::numbers::pi_v<extended>);
+        return {0, 3 * edge, 301};
+    }
+    return transform_sweep(transform_of(t));
+}
 
 std::string export_file_name(int number, const std::string& suffix)
 {
@@ -158,7 +196,14 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             ++refused;
         }
     };
-    if (request.spice_folder) {
+    const auto& transform = request.transform;
+    if (request.spice_folder && transform) {
+        write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder " +
+              transform_caption(*transform) + " salva em ", "netlist SPICE da rede ladder recusada: ",
+              [&] { return transformed_netlist(number, f, params, *transform); });
+        if (f.n % 2 != 0)
+            ui.log_line("- " + filter + "lattice não transformada, sem netlist");
+    } else if (request.spice_folder) {
         write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder salva em ",
               "netlist SPICE da rede ladder recusada: ",
               [&] { return ladder_netlist(number, f, params, request.scale); });
@@ -170,9 +215,11 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             ui.log_line("- " + filter + "ordem par, sem netlist da lattice (elementos imaginários)");
     }
     if (request.touchstone_folder) {
-        const TSweep sweep = request.sweep ? *request.sweep : default_sweep(request.scale);
-        write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ",
-              [&] { return touchstone_text(number, f, params, request.scale, sweep); });
+        const TSweep sweep = request.sweep ? *request.sweep : usual_sweep(request);
+        write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ", [&] {
+            return transform ? transformed_touchstone(number, f, params, *transform, sweep)
+                             : touchstone_text(number, f, params, request.scale, sweep);
+        });
     }
     return refused;
 }

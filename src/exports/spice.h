@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "networks/circuit.h"
+#include "transforms/transforms.h"
 #include "model/filter.h"
 #include "model/state.h"
 
@@ -44,6 +45,24 @@ extended edge_hz(const TExportScale& scale);
 std::vector<std::string> export_header(int number, const TFilter& filter, const std::vector<std::string>& network,
                                        const TExportScale& scale);
 
+// The same lines for a network that says its own frequencies and impedances
+// (a transformed ladder): no denormalisation line.
+std::vector<std::string> export_header(int number, const TFilter& filter, const std::vector<std::string>& network);
+
 // The netlist text, ASCII with LF. `name` names the subcircuit.
 std::string spice_netlist(const std::string& name, const std::vector<std::string>& header,
                           const TCircuit& normalised, const TExportScale& scale);
+
+// The test bench's AC analysis in Hz: two decades around an edge (dec 100), or
+// a band swept evenly (lin).
+struct TBenchSweep {
+    bool linear = false;
+    int points = 100;  // per decade, or in all
+    extended fmin = 0;
+    extended fmax = 0;
+};
+TBenchSweep bench_sweep_of(const TTransform& t);
+
+// The netlist of a circuit whose values are final (henrys, farads, ohms).
+std::string spice_netlist(const std::string& name, const std::vector<std::string>& header, const TCircuit& c,
+                          const TBenchSweep& sweep);

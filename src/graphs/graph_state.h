@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "numeric/extended.h"
@@ -13,6 +14,7 @@
 #include "model/params.h"
 #include "model/text_file.h"
 #include "model/user_interface.h"
+#include "transforms/transforms.h"
 
 // The rubber band: (x0, y0) where the left button went down, (x1, y1) the last
 // mouse position.
@@ -50,6 +52,12 @@ struct TGraphState {
     std::int32_t pz_area_left = 57, pz_area_top = 0, pz_area_right = 0, pz_area_bottom = 0;
     extended pz_x_scale = 1, pz_x_offset = 0;
     extended pz_y_scale = -1, pz_y_offset = 0;
+
+    // The transformed filter instead of the normalised lowpass: the response
+    // against the real frequency (rad/s, or Hz when transform_hz) with the
+    // band marked, the poles and zeros where the transform puts them.
+    std::optional<TTransform> transform;
+    bool transform_hz = false;
 
     // One rubber band serves both windows.
     TZoomRect zoom_rect;

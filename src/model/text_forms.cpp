@@ -388,3 +388,12 @@ std::string utf8_left(const std::string& s, std::size_t count)
     }
     return s;
 }
+
+std::string short_real(extended x)
+{
+    if (!std::isfinite(x))
+        return fmt_compact(x);
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, result.ptr);
+}

@@ -6,8 +6,6 @@
 #include "model/text_file.h"
 #include "model/text_forms.h"
 
-namespace {
-
 std::string listed(const TParams& params, extended x)
 {
     return fmt_real(params.cm, params.dc, x);
@@ -21,8 +19,6 @@ std::string filed(const TParams& params, extended x)
     const auto w = static_cast<signed char>(params.cm & 0xFF);
     return d >= 0 ? text_fixed(x, w, d) : text_exp(x, w);
 }
-
-}  // namespace
 
 void list_save_poly(const TParams& params, TUserInterface& ui, const TPoly& p)
 {

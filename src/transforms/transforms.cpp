@@ -518,6 +518,14 @@ TCircuit apply(const TTransform& t, const TCircuit& c)
     return c;
 }
 
+TBandView band_view(const TTransform& t)
+{
+    if (t.kind == TTransformKind::lowpass || t.kind == TTransformKind::highpass)
+        return {t.w1 / 10, t.w1 * 10};
+    const extended B = t.w2 - t.w1;
+    return {std::max(t.w1 - 2 * B, t.w1 / 10), t.w2 + 2 * B};
+}
+
 extended lowpass_frequency(const TTransform& t, extended w)
 {
     const extended w0 = centre_of(t);
@@ -566,6 +574,34 @@ extended transformed_group_delay(const TPoly& P, const TPoly& E, const TTransfor
     }
     }
     return tau * slope;
+}
+
+std::vector<TComplex> transformed_roots(const TTransform& t, TComplex r)
+{
+    const extended w0 = centre_of(t);
+    const extended B = width_of(t);
+    if (!is_finite(r)) {
+        if (t.kind == TTransformKind::bandstop)
+            return {TComplex(0, w0), TComplex(0, -w0)};
+        if (t.kind == TTransformKind::lowpass)
+            return {};
+        return {TComplex(0)};
+    }
+    switch (t.kind) {
+    case TTransformKind::lowpass: return {r * t.w1};
+    case TTransformKind::highpass: return {TComplex(t.w1) / r};
+    case TTransformKind::bandpass: {
+        // s² − r·B·s + w0² = 0
+        const TComplex d = complex_sqrt(r * r * (B * B) - TComplex(4 * w0 * w0));
+        return {(r * B + d) / 2, (r * B - d) / 2};
+    }
+    case TTransformKind::bandstop: {
+        // r·s² − B·s + r·w0² = 0
+        const TComplex d = complex_sqrt(TComplex(B * B) - r * r * (4 * w0 * w0));
+        return {(TComplex(B) + d) / (2 * r), (TComplex(B) - d) / (2 * r)};
+    }
+    }
+    return {};
 }
 
 TSpread spread_of(const TCircuit& c, TElementKind kind)

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "networks/circuit.h"
 #include "numeric/complex.h"
@@ -60,6 +61,15 @@ extended width_of(const TTransform& t);
 
 TCircuit apply(const TTransform& t, const TCircuit& c);
 
+// The frequencies (rad/s) around the transformed band where its sweeps and
+// plots look: a decade each side of a lowpass or highpass edge; for a band,
+// from w1 − 2B (a tenth of w1 when that is not above it) to w2 + 2B.
+struct TBandView {
+    extended wmin = 0;
+    extended wmax = 0;
+};
+TBandView band_view(const TTransform& t);
+
 // Ω(w): the lowpass frequency where the transformed filter at w stands,
 // p(jw) = jΩ. ±infinity where p is (the centre of a bandstop, 0 for a highpass).
 extended lowpass_frequency(const TTransform& t, extended w);
@@ -81,6 +91,11 @@ struct TChainMatrix {
     TComplex q = 1;
 };
 TChainMatrix chain_matrix(const TCircuit& c, extended w);
+
+// The roots s of p(s) = r: one for a lowpass or highpass, two for a band. A
+// root at p = ∞ (r not finite) gives those of a highpass or bandpass at s = 0
+// (one) and of a bandstop at ±jw0.
+std::vector<TComplex> transformed_roots(const TTransform& t, TComplex r);
 
 // The elements of one kind: how many, the largest and the smallest value.
 struct TSpread {

@@ -284,3 +284,28 @@ TEST(Transforms, SpreadOfEachKind)
     EXPECT_EQ(L.count, 1);
     EXPECT_EQ(L.largest, 2);
 }
+
+// Each transformed pole is a root of E(p(s)): |E(p(s))| vanishes against the
+// size of its terms.
+TEST_F(TransformsTest, TransformedPolesAreRootsOfTheSubstitutedE)
+{
+    const TFilter& f = st.table.filters[1];  // Cauer 7
+    for (const TTransform& t : {TTransform{TTransformKind::highpass, 2}, TTransform{TTransformKind::bandpass, 1, 3},
+                                TTransform{TTransformKind::bandstop, 1, 3}})
+        for (int k = 1; k <= f.E.degree; ++k)
+            for (const TComplex s : transformed_roots(t, TComplex(f.pole_re[k], f.pole_im[k]))) {
+                const extended w0 = centre_of(t);
+                const extended B = width_of(t);
+                const TComplex p = t.kind == TTransformKind::highpass   ? TComplex(t.w1) / s
+                                   : t.kind == TTransformKind::bandpass ? (s * s + TComplex(w0 * w0)) / (s * B)
+                                                                        : s * B / (s * s + TComplex(w0 * w0));
+                TComplex e = 0;
+                extended size = 0;
+                for (int i = f.E.degree; i >= 0; --i) {
+                    e = e * p + f.E.coef[i];
+                    size = size * magnitude(p) + std::fabs(f.E.coef[i]);
+                }
+                EXPECT_LT(magnitude(e), 1E-14L * size) << "polo " << k;
+                EXPECT_LT(s.re, 0) << "polo " << k;
+            }
+}

@@ -10,6 +10,7 @@
 #include "model/state.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
+#include "model/version.h"
 #include "specs/config.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
@@ -34,6 +35,7 @@ constexpr const char* help_text =
 // After the options of the exports.
 constexpr const char* help_text_end =
     "  --help            mostra esta ajuda\n"
+    "  --version         mostra a versão do programa\n"
     "\n"
     "As mensagens vão para a saída padrão, uma por linha, em UTF-8. As perguntas são\n"
     "respondidas sem intervenção: as que começam por \"Interromper\" recebem \"Sim\",\n"
@@ -59,6 +61,7 @@ struct TBatchArgs {
     std::vector<std::int32_t> lists;
     std::vector<std::string> files;
     bool help = false;
+    bool version = false;
     TBatchExports exports;
 };
 
@@ -78,6 +81,8 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             options_ended = true;
         } else if (a == "--help" || a == "-h") {
             parsed.help = true;
+        } else if (a == "--version") {
+            parsed.version = true;
         } else if (a == "--config" || a == "--list") {
             if (i + 1 >= args.size())
                 throw TUsageError{a + " requer um valor"};
@@ -101,7 +106,7 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             }
         }
     }
-    if (!parsed.help && parsed.files.size() != 2)
+    if (!parsed.help && !parsed.version && parsed.files.size() != 2)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
     try {
         check_export_options(parsed.exports);
@@ -167,6 +172,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (parsed.help) {
         out << usage_line << help_text << export_options_help << help_text_end;
+        return batch_computed;
+    }
+    if (parsed.version) {
+        out << version_line() << '\n';
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];

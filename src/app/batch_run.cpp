@@ -12,6 +12,7 @@
 #include "model/state.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
+#include "model/version.h"
 #include "specs/config.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
@@ -38,6 +39,7 @@ constexpr const char* help_text =
 // After the options of the exports.
 constexpr const char* help_text_end =
     "  --help            mostra esta ajuda\n"
+    "  --version         mostra a versão do programa\n"
     "\n"
     "As mensagens vão para a saída padrão, uma por linha, em UTF-8. As perguntas são\n"
     "respondidas sem intervenção: as que começam por \"Interromper\" recebem \"Sim\",\n"
@@ -66,6 +68,7 @@ struct TBatchArgs {
     std::vector<std::int32_t> lists;
     std::vector<std::string> files;
     bool help = false;
+    bool version = false;
     TBatchExports exports;
     TBatchTransform transform;
 };
@@ -86,6 +89,8 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             options_ended = true;
         } else if (a == "--help" || a == "-h") {
             parsed.help = true;
+        } else if (a == "--version") {
+            parsed.version = true;
         } else if (a == "--config" || a == "--list") {
             if (i + 1 >= args.size())
                 throw TUsageError{a + " requer um valor"};
@@ -109,7 +114,7 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             }
         }
     }
-    if (!parsed.help && parsed.files.size() != 2)
+    if (!parsed.help && !parsed.version && parsed.files.size() != 2)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
     try {
         check_transform_options(parsed.transform, parsed.exports);
@@ -183,6 +188,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (parsed.help) {
         out << usage_line << help_text << export_options_help << transform_options_help << order_help
             << help_text_end;
+        return batch_computed;
+    }
+    if (parsed.version) {
+        out << version_line() << '\n';
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];

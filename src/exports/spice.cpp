@@ -5,7 +5,7 @@
 
 #include "exports/export_text.h"
 #include "model/text_forms.h"
-#include "specs/config.h"
+#include "model/version.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ extended edge_hz(const TExportScale& scale)
 std::vector<std::string> export_header(int number, const TFilter& filter, const std::vector<std::string>& network)
 {
     std::vector<std::string> lines;
-    lines.push_back(std::string("Ondrel, versão ") + config_version);
+    lines.push_back(std::string("Ondrel, versão ") + program_version());
     lines.push_back("Filtro " + fmt_int(number) + ": ordem " + fmt_int(filter.n) + ", Amax " +
                     short_real(filter.Amax) + " dB, Amin " + short_real(filter.Amin) + " dB, px " +
                     fmt_int(filter.px) + ", py " + fmt_int(filter.py));

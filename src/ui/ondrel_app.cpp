@@ -17,6 +17,7 @@
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
+#include "model/version.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
 #include "table/compute.h"
@@ -379,7 +380,7 @@ void TOndrelApp::FormActivate()
         return;
     activated_once_ = true;
     run_command([this] {
-        AboutBox->Version->setText(QStringLiteral("Versão ") + QString::fromUtf8(config_version));
+        AboutBox->Version->setText(QStringLiteral("Versão ") + QString::fromUtf8(program_version()));
         log_line("Lendo configuração...");
         std::optional<std::string> error;
         try {

@@ -11,6 +11,7 @@
 #include "exports/export_commands.h"
 #include "exports/export_support.h"
 #include "exports/export_text.h"
+#include "model/version.h"
 #include "networks/filter_circuits.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -227,7 +228,7 @@ TEST_F(ExportsTest, LadderNetlistText)
                              "acoplamentos deste filtro não foi realizada");
     EXPECT_FALSE(std::filesystem::exists(file(1, "-lattice.cir")));
     EXPECT_EQ(read_bytes(file(1, "-ladder.cir")),
-              "* Ondrel, versao 1.0i de 16/03/2019\n"
+              "* Ondrel, versao " + std::string(program_version()) + "\n"
               "* Filtro 1: ordem 3, Amax 3 dB, Amin 10 dB, px 3, py 3\n"
               "* Rede ladder LC duplamente terminada; secoes numeradas a partir do gerador,\n"
               "* as de numero par em serie (L com o C de um tanque paralelo), as impares em\n"

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +182,11 @@ TEST_F(BatchProgramTest, HelpAndUsageErrors)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Uso: ondrel-batch [--config ARQUIVO] [--list N]... ")) << help.out;
     EXPECT_TRUE(contains(help.out, "\"Interromper\"")) << help.out;
+    // The project's version, and the commit in a build from a checkout.
+    const TBatchRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(ondrel \d+\.\d+\.\d+( \(git [0-9a-f]{7,}\))?\n)")))
+        << version.out;
     const std::vector<std::vector<std::string>> wrong = {
         {}, {spec}, {spec, table, "third"}, {"--bogus", spec, table}, {spec, table, "--list"},
         {"--list", "two", spec, table}, {"--config", "a", "--config", "b", spec, table},

@@ -19,6 +19,7 @@
 #include "app_fixture.h"
 #include "dialog_answerer.h"
 #include "model/text_file.h"
+#include "model/version.h"
 #include "specs/config.h"
 #include "graphs/response.h"
 #include "ui/about_box.h"
@@ -128,7 +129,7 @@ void TestMainWindow::start_up_creates_the_windows_and_logs_the_configuration()
     QCOMPARE(QCoreApplication::applicationName(), QString("Zedaruz"));
 
     QCOMPARE(f.log(), (initial_lines + QStringList{"Lendo configuração...", no_config_line}));
-    QCOMPARE(f.app->about_box()->Version->text(), QString("Versão 1.0i de 16/03/2019"));
+    QCOMPARE(f.app->about_box()->Version->text(), QString("Versão ") + program_version());
     QCOMPARE(f.app->state().table.nfil, 0);
     QCOMPARE(f.app->state().table.filters.size(), std::size_t(101));
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/batch_exports.h"
+#include "app/batch_parts.h"
 #include "app/batch_ui.h"
 #include "table/compute.h"
 #include "model/numeric_field.h"
@@ -60,6 +61,7 @@ struct TBatchArgs {
     std::vector<std::string> files;
     bool help = false;
     TBatchExports exports;
+    TBatchParts parts;
 };
 
 struct TUsageError {
@@ -94,7 +96,7 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             }
         } else {
             try {
-                if (!take_export_option(args, i, parsed.exports))
+                if (!take_parts_option(args, i, parsed.parts) && !take_export_option(args, i, parsed.exports))
                     throw TUsageError{"opção desconhecida: " + a};
             } catch (const TBatchUsageError& e) {
                 throw TUsageError{e.what()};
@@ -105,6 +107,7 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
     try {
         check_export_options(parsed.exports);
+        check_parts_options(parsed.parts, parsed.exports);
     } catch (const TBatchUsageError& e) {
         throw TUsageError{e.what()};
     }
@@ -166,7 +169,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text << export_options_help << help_text_end;
+        out << usage_line << help_text << export_options_help << parts_options_help << help_text_end;
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];
@@ -193,11 +196,13 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (const std::int32_t n : parsed.lists) {
             ui.answer_filter_number(n);
             Listarsalvar1Click(*st, ui);
+            list_real_ladder(*st, ui, n, parsed.exports);
         }
         if (!st->table.computed)
             return batch_interrupted;
         // A network that could not be exported counts as one not realised.
         const int refused = write_exports(*st, ui, parsed.exports);
+        report_parts(*st, ui, parsed.parts, parsed.exports);
         const TBatchStatus status = computed_table_status(st->table);
         return status == batch_computed && refused > 0 ? batch_unrealised : status;
     } catch (const TEndProgram&) {

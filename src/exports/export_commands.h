@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "exports/real_ladder.h"
 #include "exports/spice.h"
 #include "exports/touchstone.h"
 #include "model/state.h"
@@ -22,6 +23,8 @@ struct TExportRequest {
     std::optional<std::string> touchstone_folder;  // filtro-N.s2p
     TExportScale scale;
     std::optional<TSweep> sweep;  // default_sweep when not given
+    // The ladder as bought instead of the ideal one (the lattice stays ideal).
+    std::optional<TRealParts> parts;
 };
 
 // Writes the requested files of filter `number`. Returns the number of

@@ -34,6 +34,20 @@ TChain section_chain(const TLadderSection& section, TComplex s)
 
 }  // namespace
 
+TSParameters chain_s_parameters(TComplex A, TComplex B, TComplex C, TComplex D, TComplex q, extended R1,
+                                extended R2)
+{
+    // Power waves on the real references R1 and R2.
+    const TComplex den = A * R2 + B + C * R1 * R2 + D * R1;
+    TSParameters S;
+    S.S11 = (A * R2 + B - C * R1 * R2 - D * R1) / den;
+    S.S22 = (-A * R2 + B - C * R1 * R2 + D * R1) / den;
+    // The true matrix is this one over q; a reciprocal network has AD − BC = 1.
+    S.S21 = 2 * std::sqrt(R1 * R2) * q / den;
+    S.S12 = S.S21;
+    return S;
+}
+
 TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, extended Rg, extended Rl,
                                  extended w)
 {
@@ -41,17 +55,7 @@ TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, ex
     TChain m;
     for (std::size_t k = 1; k < sections.size(); ++k)
         m = m * section_chain(sections[k], s);
-    // Power waves on the real references R1 = Rg and R2 = Rl.
-    const extended R1 = Rg;
-    const extended R2 = Rl;
-    const TComplex den = m.A * R2 + m.B + m.C * R1 * R2 + m.D * R1;
-    TSParameters S;
-    S.S11 = (m.A * R2 + m.B - m.C * R1 * R2 - m.D * R1) / den;
-    S.S22 = (-m.A * R2 + m.B - m.C * R1 * R2 + m.D * R1) / den;
-    // The true matrix is this one over q; a reciprocal network has AD − BC = 1.
-    S.S21 = 2 * std::sqrt(R1 * R2) * m.q / den;
-    S.S12 = S.S21;
-    return S;
+    return chain_s_parameters(m.A, m.B, m.C, m.D, m.q, Rg, Rl);
 }
 
 TSweep default_sweep(const TExportScale& scale)
@@ -74,9 +78,17 @@ std::string touchstone_file(const std::vector<std::string>& header, const TFilte
                             const TExportScale& scale, const TSweep& sweep)
 {
     const std::vector<TLadderSection> sections = ladder_sections(filter);
-    const extended R1 = filter.Rg * scale.Z;
-    const extended R2 = filter.Rl * scale.Z;
-    const bool version1 = filter.Rg == filter.Rl;
+    return touchstone_file(header, filter.Rg, filter.Rl, scale, sweep,
+                           [&](extended w) { return ladder_s_parameters(sections, filter.Rg, filter.Rl, w); });
+}
+
+std::string touchstone_file(const std::vector<std::string>& header, extended Rg, extended Rl,
+                            const TExportScale& scale, const TSweep& sweep,
+                            const std::function<TSParameters(extended)>& s_at)
+{
+    const extended R1 = Rg * scale.Z;
+    const extended R2 = Rl * scale.Z;
+    const bool version1 = Rg == Rl;
 
     std::string text;
     const auto line = [&](const std::string& s) { text += ascii_text(s) + "\n"; };
@@ -100,7 +112,7 @@ std::string touchstone_file(const std::vector<std::string>& header, const TFilte
                                ? sweep.fmin
                                : sweep.fmin + (sweep.fmax - sweep.fmin) * i / (sweep.points - 1);
         const extended w = f / edge_hz(scale);
-        const TSParameters S = ladder_s_parameters(sections, filter.Rg, filter.Rl, w);
+        const TSParameters S = s_at(w);
         std::string row = exact_real(f);
         for (const TComplex& v : {S.S11, S.S21, S.S12, S.S22})
             row += " " + exact_real(v.re) + " " + exact_real(v.im);

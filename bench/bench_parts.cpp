@@ -7,33 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
-#include <string>
-
 #include "networks/filter_circuits.h"
 #include "parts/monte_carlo.h"
+#include "support/stopping_ui.h"
 #include "synthesis/filter_cases.h"
 
 namespace {
-
-class TQuietUI : public TUserInterface {
-public:
-    bool ask_yes_no(const std::string&) override { return false; }
-    void ask_int(const std::string&, std::int32_t&) override {}
-    void ask_real(const std::string&, extended&) override {}
-    std::optional<std::string> choose_open_file() override { return {}; }
-    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
-    void show_error(const std::string&) override {}
-
-protected:
-    void write_log_line(const std::string&) override {}
-};
 
 TCircuit ladder_of(TFilter f)
 {
     TState st;
     st.params.salvarladder = true;
-    TQuietUI ui;
+    TStoppingUI ui;
     run_ladder_synthesis(st, ui, f);
     return ladder_circuit(f, st.params);
 }
@@ -49,7 +34,7 @@ void run(benchmark::State& state, const TCircuit& c, std::int64_t samples)
     request.intervals = 199;
     request.refine = false;
     request.envelope_samples = 0;
-    TQuietUI ui;
+    TStoppingUI ui;
     for (auto _ : state) {
         const TMonteCarloResult r = monte_carlo(c, mask, request, ui);
         benchmark::DoNotOptimize(r.yield.share);

@@ -52,6 +52,10 @@ private:
     std::vector<TCircuitElement> elements_;
 };
 
+// The node each node stands as once the wires are drawn: the lowest of those
+// they join.
+std::vector<int> wired_nodes(const TCircuit& c);
+
 // The circuit with values for an impedance factor Z and a frequency scale W
 // (rad/s of the normalised 1 rad/s): R·Z, L·Z/W, C/(Z·W).
 TCircuit denormalised(const TCircuit& c, extended Z, extended W);

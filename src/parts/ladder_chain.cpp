@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <utility>
 
 #include "numeric/complex.h"
@@ -26,28 +25,6 @@ std::vector<TBranchStep> combined(const TItem& x, const TItem& y, TBranchStep::T
 int other_end(const TItem& item, int node)
 {
     return item.a == node ? item.b : item.a;
-}
-
-// The nodes once the wires are drawn: the lowest of those a wire joins.
-std::vector<int> wired_nodes(const TCircuit& c)
-{
-    std::vector<int> node(c.nodes.size());
-    std::iota(node.begin(), node.end(), 0);
-    const auto root = [&](int v) {
-        while (node[static_cast<std::size_t>(v)] != v)
-            v = node[static_cast<std::size_t>(v)];
-        return v;
-    };
-    for (const TCircuitElement& e : c.elements) {
-        if (e.kind != TElementKind::wire)
-            continue;
-        const int ra = root(e.a);
-        const int rb = root(e.b);
-        node[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
-    }
-    for (std::size_t i = 0; i < node.size(); ++i)
-        node[i] = root(static_cast<int>(i));
-    return node;
 }
 
 // Series-parallel reduction: elements on the same pair of nodes are one branch

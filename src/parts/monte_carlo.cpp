@@ -113,17 +113,20 @@ bool run_blocks(std::int64_t count, int threads, TUserInterface& ui, const std::
     std::atomic<std::int64_t> next{0};
     std::atomic<std::int64_t> finished{0};
     std::atomic<bool> stop{false};
+    // A block taken is finished: the samples done are always 0..done−1.
+    const auto one_block = [&] {
+        if (stop.load())
+            return false;
+        const std::int64_t first = next.fetch_add(block_size);
+        if (first >= count)
+            return false;
+        const std::int64_t last = std::min(count, first + block_size);
+        work(first, last);
+        finished.fetch_add(last - first);
+        return true;
+    };
     const auto worker = [&] {
-        // A block taken is finished: the samples done are always 0..done−1.
-        for (;;) {
-            if (stop.load())
-                return;
-            const std::int64_t first = next.fetch_add(block_size);
-            if (first >= count)
-                return;
-            const std::int64_t last = std::min(count, first + block_size);
-            work(first, last);
-            finished.fetch_add(last - first);
+        while (one_block()) {
         }
     };
     std::vector<std::thread> helpers;
@@ -131,17 +134,9 @@ bool run_blocks(std::int64_t count, int threads, TUserInterface& ui, const std::
         helpers.emplace_back(worker);
     using clock = std::chrono::steady_clock;
     auto last_line = clock::now();
-    for (;;) {
-        if (stop.load())
-            break;
-        const std::int64_t first = next.fetch_add(block_size);
-        if (first >= count)
-            break;
-        const std::int64_t last = std::min(count, first + block_size);
-        work(first, last);
-        finished.fetch_add(last - first);
-        const std::string progress = what + ": " + fmt_int(static_cast<std::int32_t>(finished.load() / 1000)) +
-                                     " mil de " + fmt_int(static_cast<std::int32_t>(count / 1000)) + " mil amostras";
+    while (one_block()) {
+        const std::string progress =
+            what + ": " + std::to_string(finished.load()) + " de " + std::to_string(count) + " amostras";
         ui.show_progress(progress);
         if (clock::now() - last_line > std::chrono::seconds(5)) {
             ui.log_line("- " + progress);

@@ -6,6 +6,7 @@
 #include "exports/export_support.h"
 #include "networks/filter_circuits.h"
 #include "parts/ladder_chain.h"
+#include "exports/touchstone.h"
 #include "parts/real_parts.h"
 
 // The ladder as a chain against the nodal analysis of the same circuit, ideal,
@@ -163,4 +164,27 @@ TEST_F(RealLadderTest, LossesAreTheQualityFactorsAtTheReferenceFrequency)
     // one spends some in its resistors.
     EXPECT_NEAR(transducer_gain(c, 1E-3L), 1, 1E-5L);
     EXPECT_LT(transducer_gain(lossy, 1E-3L), transducer_gain(c, 1E-3L) - 1E-4L);
+}
+
+TEST_F(RealLadderTest, ChainMatrixGivesTheTouchstoneOfTheLossyLadder)
+{
+    // |S21|² is the nodal transducer gain; power is kept without losses
+    // (|S11|² + |S21|² = 1) and spent with them (< 1).
+    const TCircuit ideal = ladder(1);
+    const TCircuit lossy = lossy_circuit(ideal, {50, 500, 1});
+    for (const TCircuit* c : {&ideal, &lossy}) {
+        const TLadderChain chain = *ladder_chain(*c);
+        const std::vector<extended> values = element_values<extended>(*c);
+        for (const extended w : {0.1L, 0.6L, 0.99L, 1.3L, 3.0L}) {
+            const TChainMatrix m = chain_matrix(chain, values, w);
+            const TSParameters S = chain_s_parameters(m.A, m.B, m.C, m.D, m.q, c->Rg, c->Rl);
+            const extended gain = transducer_gain(*c, w);
+            EXPECT_NEAR(squared_magnitude(S.S21), gain, 1E-13L * gain + 1E-30L) << w;
+            const extended power = squared_magnitude(S.S11) + squared_magnitude(S.S21);
+            if (c == &ideal)
+                EXPECT_NEAR(power, 1, 1E-14L) << w;
+            else
+                EXPECT_LT(power, 1 - 1E-6L) << w;
+        }
+    }
 }

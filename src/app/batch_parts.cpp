@@ -226,6 +226,12 @@ void check_parts_options(TBatchParts& b, TBatchExports& exports)
         exports.request.parts = b.parts;
 }
 
+void check_parts_places(const TBatchParts& b, const TBatchExports& exports)
+{
+    for (const auto& [envelope, file] : b.plots)
+        check_plot_place(exports, envelope ? "--plot envoltoria" : "--plot histograma", file);
+}
+
 void list_real_ladder(const TState& st, TUserInterface& ui, int number, const TBatchExports& exports)
 {
     const std::optional<TRealParts>& parts = exports.request.parts;

@@ -35,6 +35,9 @@ bool take_parts_option(const std::vector<std::string>& args, std::size_t& i, TBa
 // exports' real ladder when --series or --q is given.
 void check_parts_options(TBatchParts& parts, TBatchExports& exports);
 
+// Refuses (TIoError) the places of the plots before anything is computed.
+void check_parts_places(const TBatchParts& parts, const TBatchExports& exports);
+
 // For each computed filter: the real ladder's figures beside the ideal one's
 // and, with --monte-carlo, the yield ("rendimento: X %"), its interval and the
 // elements' sensitivities. Nothing when no option of these was given.

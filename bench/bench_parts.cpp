@@ -26,7 +26,7 @@ TCircuit ladder_of(TFilter f)
 void run(benchmark::State& state, const TCircuit& c, std::int64_t samples)
 {
     // 200 points in each band: 400 frequencies, the grid kept as it is.
-    const TMask mask = lowpass_mask(c, 1, 1.3L, 1.5L, 30);
+    const TPartsMask mask = lowpass_mask(c, 1, 1.3L, 1.5L, 30);
     TMonteCarloRequest request;
     request.samples = samples;
     request.tolerances = {0.05L, 0.05L, TDistribution::uniform};

@@ -50,7 +50,7 @@ void curve(TCanvas& canvas, const TPlotFrame& f, const std::vector<extended>& x,
 
 }  // namespace
 
-void draw_envelope(TCanvas& canvas, const TEnvelope& e, const TMask& mask, extended w_factor, extended a_top)
+void draw_envelope(TCanvas& canvas, const TEnvelope& e, const TPartsMask& mask, extended w_factor, extended a_top)
 {
     canvas.set_caption(envelope_caption);
     if (e.w.size() < 2)
@@ -69,7 +69,7 @@ void draw_envelope(TCanvas& canvas, const TEnvelope& e, const TMask& mask, exten
     // band edges down or up to them.
     canvas.set_pen_colour(colour_red);
     canvas.set_pen_style(TPenStyle::solid);
-    for (const TBand& b : mask.bands) {
+    for (const TPartsBand& b : mask.bands) {
         const int x0 = column(f, b.low * w_factor);
         const int x1 = column(f, std::min(b.high * w_factor, w.back()));
         const int y = row(f, b.pass ? mask.Amax : mask.Amin);

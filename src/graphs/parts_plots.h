@@ -11,7 +11,7 @@
 
 // Attenuation in dB upwards from 0 to a_top (the mask's Amin plus a fifth when
 // 0), frequencies in the envelope's rad/s (normalised) times w_factor.
-void draw_envelope(TCanvas& canvas, const TEnvelope& envelope, const TMask& mask, extended w_factor,
+void draw_envelope(TCanvas& canvas, const TEnvelope& envelope, const TPartsMask& mask, extended w_factor,
                    extended a_top = 0);
 
 // `bins` bars from the least to the greatest worst passband attenuation, and a

@@ -7,15 +7,15 @@
 
 #include "parts/ladder_chain.h"
 
-TResponseFigures response_figures(const TCircuit& c, const TMask& mask)
+TResponseFigures response_figures(const TCircuit& c, const TPartsMask& mask)
 {
     const std::optional<TLadderChain> chain = ladder_chain(c);
     const std::vector<extended> values = element_values<extended>(c);
     const auto A = [&](extended w) {
         return attenuation_db(chain ? chain_gain<extended>(*chain, values, w) : transducer_gain(c, w));
     };
-    const TBand& pass = mask.bands.at(0);
-    const TBand& stop = mask.bands.at(1);
+    const TPartsBand& pass = mask.bands.at(0);
+    const TPartsBand& stop = mask.bands.at(1);
     TResponseFigures f;
     f.worst_pass = -std::numeric_limits<extended>::infinity();
     f.least_pass = std::numeric_limits<extended>::infinity();

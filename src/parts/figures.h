@@ -15,4 +15,4 @@ struct TResponseFigures {
 
 // On a lowpass mask (its first band 0..Fp, its second from Fs). A circuit
 // that is no ladder is evaluated by nodal analysis.
-TResponseFigures response_figures(const TCircuit& c, const TMask& mask);
+TResponseFigures response_figures(const TCircuit& c, const TPartsMask& mask);

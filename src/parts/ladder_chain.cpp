@@ -173,7 +173,7 @@ struct TRatio {
 };
 
 template <class R>
-TRatio<R> branch_impedance(const TLadderBranch& branch, const TLadderChain& chain, std::span<const R> values,
+TRatio<R> branch_impedance(const TChainBranch& branch, const TLadderChain& chain, std::span<const R> values,
                            R w, std::vector<TRatio<R>>& stack)
 {
     stack.clear();

@@ -10,6 +10,7 @@
 
 #include "networks/circuit.h"
 #include "numeric/complex.h"
+#include "transforms/transforms.h"
 
 // A branch's impedance as a program on a stack: push an element, or combine the
 // two on top in series or in parallel.
@@ -19,7 +20,7 @@ struct TBranchStep {
     int index = 0;  // the element's index in the circuit, for `element`
 };
 
-struct TLadderBranch {
+struct TChainBranch {
     bool shunt = false;  // from a node of the chain to the reference; else along it
     std::vector<TBranchStep> program;
 };
@@ -33,7 +34,7 @@ struct TChainStep {
 };
 
 struct TLadderChain {
-    std::vector<TLadderBranch> branches;  // from the input to the output
+    std::vector<TChainBranch> branches;  // from the input to the output
     std::vector<TElementKind> kinds;      // of the circuit's elements, by index
     extended Rg = 1;
     extended Rl = 1;
@@ -53,11 +54,8 @@ template <class R>
 R chain_gain(const TLadderChain& chain, std::span<const R> values, R w);
 
 // The chain matrix [A B; C D] at w, times a common factor q that keeps it
-// finite where a lossless tank resonates: the matrix is [A B; C D]/q.
-struct TChainMatrix {
-    TComplex A = 1, B = 0, C = 0, D = 1;
-    TComplex q = 1;
-};
+// finite where a lossless tank resonates (the transforms' type): the matrix
+// is [A B; C D]/q. With the element values given, as a sample's.
 TChainMatrix chain_matrix(const TLadderChain& chain, std::span<const extended> values, extended w);
 
 // The circuit's element values in the type R, by index.

@@ -13,7 +13,7 @@ extended highest_resonance(const TCircuit& c)
     extended highest = 0;
     if (!chain)
         return highest;
-    for (const TLadderBranch& b : chain->branches) {
+    for (const TChainBranch& b : chain->branches) {
         extended L = 0, C = 0;
         for (const TBranchStep& s : b.program) {
             if (s.op != TBranchStep::element)
@@ -37,9 +37,9 @@ extended attenuation_db(extended gain)
     return -10 * std::log10(gain);
 }
 
-TMask lowpass_mask(const TCircuit& c, extended Fp, extended Fs, extended Amax, extended Amin)
+TPartsMask lowpass_mask(const TCircuit& c, extended Fp, extended Fs, extended Amax, extended Amin)
 {
-    TMask mask;
+    TPartsMask mask;
     mask.Amax = Amax;
     mask.Amin = Amin;
     mask.bands.push_back({0, Fp, true});
@@ -68,7 +68,7 @@ extended edge_above(const TLadderChain& chain, const TCircuit& c, extended Fp, e
     return high;
 }
 
-std::vector<extended> band_grid(const TBand& band, int intervals)
+std::vector<extended> band_grid(const TPartsBand& band, int intervals)
 {
     std::vector<extended> w(static_cast<std::size_t>(intervals) + 1);
     for (int k = 0; k <= intervals; ++k) {

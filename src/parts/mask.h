@@ -8,14 +8,14 @@
 #include "networks/circuit.h"
 #include "parts/ladder_chain.h"
 
-struct TBand {
+struct TPartsBand {
     extended low = 0;
     extended high = 0;
     bool pass = true;
 };
 
-struct TMask {
-    std::vector<TBand> bands;
+struct TPartsMask {
+    std::vector<TPartsBand> bands;
     extended Amax = 0;  // dB
     extended Amin = 0;  // dB
 };
@@ -23,7 +23,7 @@ struct TMask {
 // The lowpass mask: pass band 0..Fp, stop band from Fs to ten times the
 // highest resonance of the circuit's tanks (or Fs), beyond which a lowpass
 // ladder's attenuation only grows.
-TMask lowpass_mask(const TCircuit& c, extended Fp, extended Fs, extended Amax, extended Amin);
+TPartsMask lowpass_mask(const TCircuit& c, extended Fp, extended Fs, extended Amax, extended Amin);
 
 // The lowest frequency above Fp where the ladder's attenuation reaches A (the
 // stopband edge for A = Amin, the passband edge for A = Amax), by bisection
@@ -36,4 +36,4 @@ extended attenuation_db(extended gain);
 // The frequencies of a band at a grid of `intervals` (+1 points): bands that
 // start at 0 at the Chebyshev–Lobatto points, dense at both edges, where ripples
 // crowd; the others geometrically. Doubling `intervals` keeps every point.
-std::vector<extended> band_grid(const TBand& band, int intervals);
+std::vector<extended> band_grid(const TPartsBand& band, int intervals);

@@ -91,10 +91,10 @@ struct TGridPoint {
     bool pass = true;
 };
 
-std::vector<TGridPoint> grid_points(const TMask& mask, int intervals, bool only_new)
+std::vector<TGridPoint> grid_points(const TPartsMask& mask, int intervals, bool only_new)
 {
     std::vector<TGridPoint> points;
-    for (const TBand& band : mask.bands) {
+    for (const TPartsBand& band : mask.bands) {
         const std::vector<extended> w = band_grid(band, intervals);
         for (std::size_t k = 0; k < w.size(); ++k)
             if (!only_new || k % 2 == 1)
@@ -177,7 +177,7 @@ extended worst_pass_attenuation(const TResponse& response, const TSample& sample
 
 }  // namespace
 
-TMonteCarloResult monte_carlo(const TCircuit& c, const TMask& mask, const TMonteCarloRequest& request,
+TMonteCarloResult monte_carlo(const TCircuit& c, const TPartsMask& mask, const TMonteCarloRequest& request,
                               TUserInterface& ui)
 {
     TMonteCarloResult result;
@@ -291,7 +291,7 @@ TMonteCarloResult monte_carlo(const TCircuit& c, const TMask& mask, const TMonte
     return result;
 }
 
-std::vector<TSensitivity> passband_sensitivities(const TCircuit& c, const TMask& mask)
+std::vector<TSensitivity> passband_sensitivities(const TCircuit& c, const TPartsMask& mask)
 {
     const TResponse response(c);
     const std::vector<TGridPoint> points = grid_points(mask, 512, false);

@@ -61,7 +61,7 @@ struct TMonteCarloResult {
 // calling thread logs a progress line now and then, shows the progress and
 // asks ui.keep_alive() between blocks; a stop ends the run with the samples
 // done. A circuit that is no ladder is evaluated by nodal analysis.
-TMonteCarloResult monte_carlo(const TCircuit& c, const TMask& mask, const TMonteCarloRequest& request,
+TMonteCarloResult monte_carlo(const TCircuit& c, const TPartsMask& mask, const TMonteCarloRequest& request,
                               TUserInterface& ui);
 
 // d(worst passband attenuation)/d(value) of each inductor and capacitor, in dB
@@ -70,4 +70,4 @@ struct TSensitivity {
     std::string name;
     extended dB_per_percent = 0;
 };
-std::vector<TSensitivity> passband_sensitivities(const TCircuit& c, const TMask& mask);
+std::vector<TSensitivity> passband_sensitivities(const TCircuit& c, const TPartsMask& mask);

@@ -26,7 +26,7 @@ struct TPartsStudy {
 
 struct TPartsOutcome {
     TCircuit ideal, real;
-    TMask mask;
+    TPartsMask mask;
     TResponseFigures ideal_figures, real_figures;
     std::vector<std::string> pairs;
     std::optional<TMonteCarloResult> monte_carlo;

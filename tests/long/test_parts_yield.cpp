@@ -68,7 +68,7 @@ TEST(PartsYieldNgspice, ChebyshevFiveWithFivePercentParts)
     request.tolerances = {tolerance, tolerance, TDistribution::uniform};
     request.seed = 2024;
     request.envelope_samples = 0;
-    TMask mask;
+    TPartsMask mask;
     mask.Amax = Amax;
     mask.Amin = Amin;
     mask.bands = {{0, 1, true}, {2, 20, false}};

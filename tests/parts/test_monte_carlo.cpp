@@ -28,9 +28,9 @@ extended amax_for(extended C, extended ratio)
     return 10 * std::log10(1 + x * x);
 }
 
-TMask passband_only(extended Amax)
+TPartsMask passband_only(extended Amax)
 {
-    TMask mask;
+    TPartsMask mask;
     mask.Amax = Amax;
     mask.Amin = 0;
     mask.bands = {{0, 1, true}, {100, 1000, false}};  // Amin 0: every sample meets it
@@ -95,7 +95,7 @@ TEST(MonteCarlo, SameSeedSameResultAtAnyNumberOfThreads)
     request.envelope_top = 3;
     request.envelope_samples = 500;
     TScriptedUI ui;
-    const TMask mask = passband_only(amax_for(2, 1.01L));
+    const TPartsMask mask = passband_only(amax_for(2, 1.01L));
     request.threads = 1;
     const TMonteCarloResult one = monte_carlo(one_capacitor(2), mask, request, ui);
     request.threads = 2;

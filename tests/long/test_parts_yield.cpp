@@ -27,7 +27,7 @@ constexpr extended Amin = 44.5L;
 constexpr extended tolerance = 0.05L;
 constexpr int ngspice_runs = 2000;
 
-// The control block that replaces the netlist's ".end": each run alters every
+// The control block that replaces the netlist's own and its ".end": each run alters every
 // inductor and capacitor of the subcircuit X1 (nominal value written inline),
 // sweeps 0..2 rad/s in 800 steps (the passband is the first half) and counts
 // the runs that meet the mask.
@@ -83,7 +83,10 @@ TEST(PartsYieldNgspice, ChebyshevFiveWithFivePercentParts)
     files.spice_folder = dir.path().string();
     ASSERT_EQ(export_filter_files(st, ui, 1, files), 0);
     std::string netlist = read_bytes(dir.file(export_file_name(1, "-ladder.cir")));
-    netlist.replace(netlist.rfind("\n.end\n"), 6, monte_carlo_control(ladder));
+    // The bench's own control block gives way to the Monte Carlo's.
+    const std::size_t control = netlist.rfind("\n.control\n");
+    ASSERT_NE(control, std::string::npos);
+    netlist.replace(control, std::string::npos, monte_carlo_control(ladder));
     write_bytes(dir.file("mc.cir"), netlist);
     run_command(std::string(ONDREL_NGSPICE) + " -b " + dir.file("mc.cir") + " > " + dir.file("out.txt") + " 2>&1");
     const std::string output = read_bytes(dir.file("out.txt"));

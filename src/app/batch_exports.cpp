@@ -215,12 +215,8 @@ void check_export_options(TBatchExports& exports)
     }
 }
 
-void check_export_places(const TBatchExports& exports)
+void check_plot_place(const TBatchExports& exports, const std::string& option, const std::string& path)
 {
-    if (exports.request.spice_folder)
-        check_export_folder("--spice", *exports.request.spice_folder);
-    if (exports.request.touchstone_folder)
-        check_export_folder("--touchstone", *exports.request.touchstone_folder);
     // A plot may go into the folder that --spice or --touchstone makes.
     const auto made = [&](const fs::path& folder) {
         for (const auto& f : {exports.request.spice_folder, exports.request.touchstone_folder})
@@ -228,15 +224,23 @@ void check_export_places(const TBatchExports& exports)
                 return true;
         return false;
     };
-    for (const auto& [kind, path] : exports.plots) {
-        std::error_code ec;
-        if (fs::is_directory(path, ec))
-            throw_io_error("--plot " + path, io_cannot_create, EISDIR);
-        if (made(folder_of(path)) && !fs::exists(folder_of(path), ec))
-            continue;
-        if (const int fault = folder_fault(folder_of(path)))
-            throw_io_error("--plot " + path, io_cannot_create, fault);
-    }
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw_io_error(option + " " + path, io_cannot_create, EISDIR);
+    if (made(folder_of(path)) && !fs::exists(folder_of(path), ec))
+        return;
+    if (const int fault = folder_fault(folder_of(path)))
+        throw_io_error(option + " " + path, io_cannot_create, fault);
+}
+
+void check_export_places(const TBatchExports& exports)
+{
+    if (exports.request.spice_folder)
+        check_export_folder("--spice", *exports.request.spice_folder);
+    if (exports.request.touchstone_folder)
+        check_export_folder("--touchstone", *exports.request.touchstone_folder);
+    for (const auto& [kind, path] : exports.plots)
+        check_plot_place(exports, "--plot", path);
 }
 
 int write_exports(TState& st, TUserInterface& ui, const TBatchExports& exports)

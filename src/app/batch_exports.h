@@ -19,9 +19,8 @@ struct TBatchUsageError : std::runtime_error {
 
 struct TBatchExports {
     TExportRequest request;
-    bool frequency_given = false;  // --frequency, for --hz to qualify
     std::vector<std::pair<int, std::string>> plots;  // (plot kind, file); kind 5 the poles and zeros
-    bool frequency_given = false;                    // --frequency, which a transform refuses
+    bool frequency_given = false;  // --frequency: for --hz to qualify, and refused beside a transform
 };
 
 // The option at args[i] when it is one of the exports', with its value (i then
@@ -37,6 +36,10 @@ void check_export_options(TBatchExports& exports);
 // folder of --spice and --touchstone is a folder or can be made one, and the
 // folder of each --plot file exists (it is not made). Throws TIoError naming
 // the option, the place and the reason.
+// Refuses (TIoError) a plot's file that cannot be written, unless its folder
+// is one that --spice or --touchstone will make.
+void check_plot_place(const TBatchExports& exports, const std::string& option, const std::string& path);
+
 void check_export_places(const TBatchExports& exports);
 
 // Writes the requested files of every filter of the computed table and the

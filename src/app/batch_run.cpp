@@ -6,6 +6,7 @@
 #include "app/batch_exports.h"
 #include "app/batch_order.h"
 #include "app/batch_transform.h"
+#include "app/batch_parts.h"
 #include "app/batch_ui.h"
 #include "table/compute.h"
 #include "model/numeric_field.h"
@@ -71,6 +72,7 @@ struct TBatchArgs {
     bool version = false;
     TBatchExports exports;
     TBatchTransform transform;
+    TBatchParts parts;
 };
 
 struct TUsageError {
@@ -107,7 +109,8 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             }
         } else {
             try {
-                if (!take_transform_option(args, i, parsed.transform) && !take_export_option(args, i, parsed.exports))
+                if (!take_transform_option(args, i, parsed.transform) && !take_parts_option(args, i, parsed.parts) &&
+                    !take_export_option(args, i, parsed.exports))
                     throw TUsageError{"opção desconhecida: " + a};
             } catch (const TBatchUsageError& e) {
                 throw TUsageError{e.what()};
@@ -120,6 +123,10 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
         check_transform_options(parsed.transform, parsed.exports);
         parsed.exports.request.transform = parsed.transform.request;
         check_export_options(parsed.exports);
+        check_parts_options(parsed.parts, parsed.exports);
+        if (parsed.transform.request && parsed.exports.request.parts)
+            throw TBatchUsageError("--series e --q valem por ora só para o filtro passa-baixas, sem "
+                                   "--highpass, --bandpass, --bandstop ou --dual");
     } catch (const TBatchUsageError& e) {
         throw TUsageError{e.what()};
     }
@@ -186,7 +193,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text << export_options_help << transform_options_help << order_help
+        out << usage_line << help_text << export_options_help << transform_options_help << parts_options_help << order_help
             << help_text_end;
         return batch_computed;
     }
@@ -204,6 +211,7 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         // Every place a file will go is checked before anything is computed: a
         // run that fails after the computation leaves its files as they were.
         check_export_places(parsed.exports);
+        check_parts_places(parsed.parts, parsed.exports);
         ui.log_line("Lendo configuração...");
         if (parsed.config) {
             check_readable(*parsed.config);
@@ -229,10 +237,12 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             Listarsalvar1Click(*st, ui);
             if (parsed.transform.request)
                 list_transformed(*st, ui, n, *parsed.transform.request);
+            list_real_ladder(*st, ui, n, parsed.exports);
         }
         if (!st->table.computed)
             return batch_interrupted;
         // A network that could not be exported counts as one not realised.
+        report_parts(*st, ui, parsed.parts, parsed.exports);
         const TBatchStatus status = computed_table_status(st->table);
         return status == batch_computed && refused > 0 ? batch_unrealised : status;
     } catch (const TEndProgram&) {

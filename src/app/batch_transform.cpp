@@ -18,7 +18,7 @@ const char* const transform_options_help =
 
 namespace {
 
-const std::string range_text = short_real(min_transform_frequency) + " a " + short_real(max_transform_frequency);
+const std::string frequency_range = short_real(min_transform_frequency) + " a " + short_real(max_transform_frequency);
 
 extended frequency_value(const std::vector<std::string>& args, std::size_t& i, const std::string& option)
 {
@@ -29,7 +29,7 @@ extended frequency_value(const std::vector<std::string>& args, std::size_t& i, c
     if (!parse_real_text(text, f) || !std::isfinite(f))
         throw TBatchUsageError(option + " requer frequências numéricas, não \"" + text + "\"");
     if (!(f >= min_transform_frequency && f <= max_transform_frequency))
-        throw TBatchUsageError(option + ": frequência " + text + " fora da faixa de " + range_text +
+        throw TBatchUsageError(option + ": frequência " + text + " fora da faixa de " + frequency_range +
                                " (rad/s, ou Hz com --hz)");
     return f;
 }
@@ -85,7 +85,7 @@ void check_transform_options(TBatchTransform& transform, const TBatchExports& ex
     if (transform.given == 0) {  // --dual alone: the lowpass at the --frequency edge
         request.f1 = scale.w_factor;
         if (!(request.f1 >= min_transform_frequency && request.f1 <= max_transform_frequency))
-            throw TBatchUsageError("--frequency fora da faixa de " + range_text + " com --dual");
+            throw TBatchUsageError("--frequency fora da faixa de " + frequency_range + " com --dual");
     }
 }
 

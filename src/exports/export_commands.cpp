@@ -196,6 +196,12 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             ++refused;
         }
     };
+    const auto ladder_text = [&] {
+        if (!request.parts)
+            return ladder_netlist(number, f, params, request.scale);
+        const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
+        return real_ladder_netlist(subcircuit_name(number, "ladder"), number, f, real, *request.parts, request.scale);
+    };
     const auto& transform = request.transform;
     if (request.spice_folder && transform) {
         write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder " +
@@ -205,8 +211,7 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             ui.log_line("- " + filter + "lattice não transformada, sem netlist");
     } else if (request.spice_folder) {
         write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder salva em ",
-              "netlist SPICE da rede ladder recusada: ",
-              [&] { return ladder_netlist(number, f, params, request.scale); });
+              "netlist SPICE da rede ladder recusada: ", ladder_text);
         if (f.n % 2 != 0)
             write(*request.spice_folder, "-lattice.cir", "netlist SPICE da lattice salva em ",
                   "netlist SPICE da lattice recusada: ",
@@ -217,8 +222,12 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
     if (request.touchstone_folder) {
         const TSweep sweep = request.sweep ? *request.sweep : usual_sweep(request);
         write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ", [&] {
-            return transform ? transformed_touchstone(number, f, params, *transform, sweep)
-                             : touchstone_text(number, f, params, request.scale, sweep);
+            if (transform)
+                return transformed_touchstone(number, f, params, *transform, sweep);
+            if (!request.parts)
+                return touchstone_text(number, f, params, request.scale, sweep);
+            const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
+            return real_ladder_touchstone(number, f, real, *request.parts, request.scale, sweep);
         });
     }
     return refused;

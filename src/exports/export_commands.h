@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "exports/real_ladder.h"
 #include "exports/spice.h"
 #include "exports/touchstone.h"
 #include "transforms/transform_listing.h"
@@ -27,6 +28,9 @@ struct TExportRequest {
     // own frequencies and impedance (scale is then not used); the lattice is
     // not transformed and not exported.
     std::optional<TTransformRequest> transform;
+    // The ladder as bought instead of the ideal one (the lattice stays ideal);
+    // for the lowpass only, not with a transform.
+    std::optional<TRealParts> parts;
 };
 
 // The sweep of a request's Touchstone files when none is given.

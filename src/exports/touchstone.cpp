@@ -88,6 +88,15 @@ std::string touchstone_text(const std::vector<std::string>& header, extended R1,
 
 }  // namespace
 
+TSParameters chain_s_parameters(TComplex A, TComplex B, TComplex C, TComplex D, TComplex q, extended R1,
+                                extended R2)
+{
+    struct {
+        TComplex A, B, C, D, q;
+    } m{A, B, C, D, q};
+    return s_of_chain(m, R1, R2);
+}
+
 TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, extended Rg, extended Rl,
                                  extended w)
 {
@@ -130,16 +139,22 @@ std::string touchstone_file(const std::vector<std::string>& header, const TFilte
                             const TExportScale& scale, const TSweep& sweep)
 {
     const std::vector<TLadderSection> sections = ladder_sections(filter);
-    // Rg = Rl compared before the scale, as the design has them.
-    const extended R1 = filter.Rg * scale.Z;
-    const extended R2 = filter.Rg == filter.Rl ? R1 : filter.Rl * scale.Z;
-    return touchstone_text(header, R1, R2, sweep, [&](extended f) {
-        return ladder_s_parameters(sections, filter.Rg, filter.Rl, f / edge_hz(scale));
-    });
+    return touchstone_file(header, filter.Rg, filter.Rl, scale, sweep,
+                           [&](extended w) { return ladder_s_parameters(sections, filter.Rg, filter.Rl, w); });
 }
 
 std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& c, const TSweep& sweep)
 {
     const extended hz = 2 * std::numbers::pi_v<extended>;
     return touchstone_text(header, c.Rg, c.Rl, sweep, [&](extended f) { return circuit_s_parameters(c, hz * f); });
+}
+
+std::string touchstone_file(const std::vector<std::string>& header, extended Rg, extended Rl,
+                            const TExportScale& scale, const TSweep& sweep,
+                            const std::function<TSParameters(extended)>& s_at)
+{
+    // Rg = Rl compared before the scale, as the design has them.
+    const extended R1 = Rg * scale.Z;
+    const extended R2 = Rg == Rl ? R1 : Rl * scale.Z;
+    return touchstone_text(header, R1, R2, sweep, [&](extended f) { return s_at(f / edge_hz(scale)); });
 }

@@ -4,6 +4,7 @@
 // Rl as power waves, so that |S21|² is the transducer gain; written as a
 // Touchstone file.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct TSParameters {
 // At the normalised frequency w (rad/s), for the sections 1..n between Rg and Rl.
 TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, extended Rg, extended Rl,
                                  extended w);
+
+// The S-parameters of a two-port from its chain matrix [A B; C D]/q (q a
+// common factor that keeps the entries finite), referenced to R1 and R2.
+TSParameters chain_s_parameters(TComplex A, TComplex B, TComplex C, TComplex D, TComplex q, extended R1,
+                                extended R2);
 
 // The frequencies of a sweep in Hz: `points` of them spaced evenly from fmin
 // to fmax (fmin alone when points is 1).
@@ -46,3 +52,8 @@ std::string touchstone_file(const std::vector<std::string>& header, const TCircu
 // version 2 with [Reference] Rg Rl otherwise; 18 significant digits.
 std::string touchstone_file(const std::vector<std::string>& header, const TFilter& filter,
                             const TExportScale& scale, const TSweep& sweep);
+// The same for any two-port between Rg and Rl (normalised) whose S-parameters
+// at a normalised frequency w are s_at(w).
+std::string touchstone_file(const std::vector<std::string>& header, extended Rg, extended Rl,
+                            const TExportScale& scale, const TSweep& sweep,
+                            const std::function<TSParameters(extended)>& s_at);

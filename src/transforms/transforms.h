@@ -86,10 +86,6 @@ extended transformed_group_delay(const TPoly& P, const TPoly& E, const TTransfor
 // factor q: the true matrix is this one over q. Each arm enters with its
 // immittance as a ratio N/D, so that a tank at its resonance, where N or D
 // vanishes, leaves every entry finite.
-struct TChainMatrix {
-    TComplex A = 1, B = 0, C = 0, D = 1;
-    TComplex q = 1;
-};
 TChainMatrix chain_matrix(const TCircuit& c, extended w);
 
 // The roots s of p(s) = r: one for a lowpass or highpass, two for a band. A

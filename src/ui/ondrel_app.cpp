@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "exports/export_commands.h"
+#include "exports/parts_command.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
@@ -156,6 +157,12 @@ void TOndrelApp::Listarsalvar1Click()
 void TOndrelApp::Exportar1Click()
 {
     run_command([this] { ::Exportar1Click(st_, *this); });
+}
+
+// A Monte Carlo of a million samples takes seconds: "Parar" stops it.
+void TOndrelApp::PecasReais1Click()
+{
+    run_computation([this] { ::PecasReais1Click(st_, *this); });
 }
 
 void TOndrelApp::Salvar2Click()

@@ -83,6 +83,7 @@ public:
     void Recalcular1Click();
     void Listarsalvar1Click();
     void Exportar1Click();
+    void PecasReais1Click();
     void Salvar2Click();
     void Grafico1Click();
     void Grafico2Click();

@@ -19,8 +19,8 @@ struct TBatchUsageError : std::runtime_error {
 
 struct TBatchExports {
     TExportRequest request;
+    bool frequency_given = false;  // --frequency, for --hz to qualify; a transform refuses it
     std::vector<std::pair<int, std::string>> plots;  // (plot kind, file); kind 5 the poles and zeros
-    bool frequency_given = false;                    // --frequency, which a transform refuses
 };
 
 // The option at args[i] when it is one of the exports', with its value (i then
@@ -28,8 +28,15 @@ struct TBatchExports {
 // invalid value throws TBatchUsageError.
 bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TBatchExports& exports);
 
-// The options as a whole: a sweep only with --touchstone, and its limits.
+// The options as a whole: --hz only with a frequency, a sweep only with
+// --touchstone, and its limits.
 void check_export_options(TBatchExports& exports);
+
+// The places the exports will be written, before anything is computed: the
+// folder of --spice and --touchstone is a folder or can be made one, and the
+// folder of each --plot file exists (it is not made). Throws TIoError naming
+// the option, the place and the reason.
+void check_export_places(const TBatchExports& exports);
 
 // Writes the requested files of every filter of the computed table and the
 // plots. Returns the number of networks refused. File errors throw TIoError.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/batch_exports.h"
+#include "app/batch_order.h"
 #include "app/batch_transform.h"
 #include "app/batch_ui.h"
 #include "table/compute.h"
@@ -21,7 +22,8 @@ namespace {
 constexpr const char* usage_line =
     "Uso: ondrel-batch [--config ARQUIVO] [--list N]... [--spice PASTA] [--touchstone PASTA]\n"
     "                  [--highpass FC | --bandpass F1 F2 | --bandstop F1 F2] [--dual]\n"
-    "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n";
+    "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n"
+    "       ondrel-batch --order FP FS AMAX AMIN [ESPECIFICAÇÕES]\n";
 
 constexpr const char* help_text =
     "\n"
@@ -163,6 +165,8 @@ bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_p
 
 int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    if (asks_for_order(args))
+        return run_order(args, out, err);
     TBatchArgs parsed;
     try {
         parsed = parse_args(args);
@@ -171,7 +175,8 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text << export_options_help << transform_options_help << help_text_end;
+        out << usage_line << help_text << export_options_help << transform_options_help << order_help
+            << help_text_end;
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];
@@ -181,6 +186,9 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto st = std::make_unique<TState>();
     TBatchUI ui(out, err);
     try {
+        // Every place a file will go is checked before anything is computed: a
+        // run that fails after the computation leaves its files as they were.
+        check_export_places(parsed.exports);
         ui.log_line("Lendo configuração...");
         if (parsed.config) {
             check_readable(*parsed.config);

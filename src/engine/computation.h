@@ -1,9 +1,8 @@
 #pragma once
 // One computation of one filter at one width (a real type R and its working
-// precision): the working values of the filter, the engine's registers (the
-// polynomial stack and the root arrays), the tolerances at that width, the flags
-// of the stages and the way to the person. Every stage of the engine and of the
-// syntheses takes it.
+// precision): the working values of the filter, and the context every stage of
+// the engine and of the syntheses takes beside the values it works on: the
+// tolerances at that width, the flags of the stages and the way to the person.
 
 #include <array>
 #include <string>
@@ -130,8 +129,6 @@ struct TComputation {
     bool automatic;        // numerical trouble widens the computation instead of asking
     const bool wide_pass;
     TTolerances<R> tol;
-    TPolyStack<R> stack;
-    TRootsOf<R> roots;
     bool interrupted = false;        // a stage of the current filter stopped
     bool converged = false;          // no extreme frequency moved in this cycle
     // Tolerance of the extreme search, for this filter. The user's at every

@@ -222,13 +222,13 @@ void store_quadratic_roots(TRootsOf<R>& r, int k, const R& u, const R& v)
 }  // namespace
 
 template <class R>
-void extreme_roots(TComputation<R>& c)
+TRootsOf<R> extreme_roots(TComputation<R>& c, const TPolyOf<R>& M)
 {
-    TRootsOf<R>& r = c.roots;
-    TPolyOf<R> a = c.stack.acc_x;
+    TRootsOf<R> r;
+    TPolyOf<R> a = M;
     int& k = a.degree;
     if (k <= 0)
-        return;
+        return r;
     const R xr0(c.params.xr0);
     const R xi0(c.params.xi0);
     TFactor<R> f{-(xr0 + xi0), xr0 * xr0 + xi0 * xi0};
@@ -244,14 +244,14 @@ void extreme_roots(TComputation<R>& c)
         if (k == 1) {
             r.root_re[1] = -a.coef[0] / a.coef[1];
             r.root_im[1] = 0;
-            return;
+            return r;
         }
         if (k == 2) {
             store_quadratic_roots(r, 2, R(a.coef[1] / a.coef[2]), R(a.coef[0] / a.coef[2]));
-            return;
+            return r;
         }
         if (!find_factor(c, a, f, b))
-            return;
+            return r;
         store_quadratic_roots(r, k, f.u, f.v);
         // Deflation by the final factor: the last division of the iteration used the
         // factor before its last correction. The factor starts the next search.
@@ -329,23 +329,13 @@ TPolyOf<R> reflected(const TPolyOf<R>& Q, const R& toln)
     return Qr;
 }
 
-// acc_x := N(w) = P′·Qr − P·Qr′, the numerator of (P/Qr)′, with Qr left in acc_y.
+// N(w) = P′·Qr − P·Qr′, the numerator of (P/Qr)′.
 template <class R>
-void derivative_numerator(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& Q)
+TPolyOf<R> derivative_numerator(const TPolyOf<R>& P, const TPolyOf<R>& Qr, const R& toln)
 {
-    TPolyStack<R>& s = c.stack;
-    s.acc_x = P;
-    s.acc_y = reflected(Q, c.tol.toln);
-    s.acc_z = s.acc_x;
-    s.acc_t = s.acc_y;
-    poly_derive(s);
-    poly_mul_pop(s);  // P′·Qr
-    s.acc_z = s.acc_x;
-    s.acc_x = s.acc_t;
-    poly_derive(s);
-    poly_mul_pop(s);  // Qr′·P over P′·Qr
-    poly_sub_pop(s);
-    poly_clean(s.acc_x, c.tol.toln);
+    TPolyOf<R> N = poly_difference(poly_product(poly_derivative(P), Qr), poly_product(poly_derivative(Qr), P));
+    poly_clean(N, toln);
+    return N;
 }
 
 // N(w) = w^(p−1)·M(w²): keeps the coefficients of the powers p−1, p+1, ... For
@@ -416,40 +406,52 @@ enum class TExtremesFound {
     none,      // stopped, or fewer candidates than extremes
 };
 
-// The extremes of P/Qr from scratch: the roots of M by Bairstow's method,
-// polished on P and Qr, into c.roots by ascending value; the first m − 1 are
-// the squared frequencies of the extremes in [0, 1), whose frequencies go to
-// freqs (from the magnitude of a negative one).
+// What a search of the extremes found: the roots 1..count of M(u), N(w) =
+// w^(p−1)·M(w²), by ascending value.
 template <class R>
-TExtremesFound locate_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& Q, int p,
-                               int m, TExtremesOf<R>& freqs)
+struct TExtremeSearch {
+    TExtremesFound found = TExtremesFound::none;
+    TRootsOf<R> roots;
+    int count = 0;
+};
+
+// The extremes of P/Qr from scratch: the roots of M by Bairstow's method,
+// polished on P and Qr, by ascending value; the first m − 1 are the squared
+// frequencies of the extremes in [0, 1), whose frequencies go to freqs (from the
+// magnitude of a negative one).
+template <class R>
+TExtremeSearch<R> locate_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& Q, int p,
+                                  int m, TExtremesOf<R>& freqs)
 {
     using std::fabs;
     using std::sqrt;
-    derivative_numerator(c, P, Q);
-    const TPolyOf<R> Qr = c.stack.acc_y;
-    substitute_u_for_w2(c.stack.acc_x, p);
-    if (m > 1 && c.stack.acc_x.degree < m - 1)
-        return TExtremesFound::none;  // rounding removed the leading coefficients
-    extreme_roots(c);
+    TExtremeSearch<R> search;
+    const TPolyOf<R> Qr = reflected(Q, c.tol.toln);
+    TPolyOf<R> M = derivative_numerator(P, Qr, c.tol.toln);
+    substitute_u_for_w2(M, p);
+    if (m > 1 && M.degree < m - 1)
+        return search;  // rounding removed the leading coefficients
+    search.roots = extreme_roots(c, M);
     if (c.interrupted)
-        return TExtremesFound::none;
-    polish_extreme_roots(c.roots, c.stack.acc_x.degree, P, Qr, p);
-    sort_roots(c.roots, c.stack.acc_x.degree, true);
+        return search;
+    search.count = M.degree;
+    TRootsOf<R>& r = search.roots;
+    polish_extreme_roots(r, M.degree, P, Qr, p);
+    sort_roots(r, M.degree, true);
     // A complex pair a ± jb among them stands for two extremes the function has
     // lost; it gives the nodes a − b and a + b rather than a twice, which would
     // make the next system singular.
-    TExtremesFound found = TExtremesFound::valid;
+    search.found = TExtremesFound::valid;
     std::vector<R> u;
     for (int k = 1; k <= m - 1; ++k) {
-        if (c.roots.root_im[k] != 0 || c.roots.root_re[k] < 0)
-            found = TExtremesFound::doubtful;
-        u.push_back(fabs(c.roots.root_re[k] + c.roots.root_im[k]));
+        if (r.root_im[k] != 0 || r.root_re[k] < 0)
+            search.found = TExtremesFound::doubtful;
+        u.push_back(fabs(r.root_re[k] + r.root_im[k]));
     }
     std::sort(u.begin(), u.end());
     for (int k = 1; k <= m - 1; ++k)
         freqs[k] = sqrt(u[k - 1]);
-    return found;
+    return search;
 }
 
 // The extremes of a single step, with the warnings of a doubtful search.
@@ -457,24 +459,24 @@ template <class R>
 void search_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& Q, int p, int m,
                      TExtremesOf<R>& freqs)
 {
-    const TExtremesFound found = locate_extremes(c, P, Q, p, m, freqs);
+    const TExtremeSearch<R> search = locate_extremes(c, P, Q, p, m, freqs);
     if (c.interrupted)
         return;
-    if (found == TExtremesFound::none) {
+    if (search.found == TExtremesFound::none) {
         if (c.widen("extremos perdidos no arredondamento"))
             return;
         c.ui.log_line("* Sequência de extremos inválida");
         c.interrupted = true;
         return;
     }
-    if (found == TExtremesFound::valid)
+    if (search.found == TExtremesFound::valid)
         return;
     // Warnings only: in the early cycles of a selective filter the search can
     // meet such roots at any width, and the cycles that follow set them right.
     for (int k = 1; k <= m - 1; ++k) {
-        if (c.roots.root_im[k] != 0)
+        if (search.roots.root_im[k] != 0)
             c.ui.log_line("* Precisão insuficiente no cálculo de raízes");
-        if (c.roots.root_re[k] < 0)
+        if (search.roots.root_re[k] < 0)
             c.ui.log_line("* Sequência de extremos inválida");
     }
 }
@@ -531,11 +533,12 @@ bool same_extremes(TComputation<R>& c, const TPolyOf<R>& P, const TPolyOf<R>& Q,
     if (m <= 1)
         return true;
     TExtremesOf<R> found = freqs;
-    if (locate_extremes(c, P, Q, p, m, found) != TExtremesFound::valid)
+    const TExtremeSearch<R> search = locate_extremes(c, P, Q, p, m, found);
+    if (search.found != TExtremesFound::valid)
         return false;
     const int d = m - 1;
     // One extreme more in [0, 1) and the function is not the one asked for.
-    if (c.stack.acc_x.degree >= m && c.roots.root_im[m] == 0 && c.roots.root_re[m] < 1)
+    if (search.count >= m && search.roots.root_im[m] == 0 && search.roots.root_re[m] < 1)
         return false;
     for (int k = 1; k <= d; ++k) {
         const R below = k > 1 ? R(freqs[k] - freqs[k - 1]) : R(freqs[k] > 0 ? freqs[k] : R(1));
@@ -866,9 +869,9 @@ bool TExchange<R>::joint_cycle(R& move)
         wy = f_.wy;
         const int mx = (f_.n - f_.px) / 2 + 1;
         const int my = (f_.n - f_.py) / 2 + 1;
-        if (mx > 1 && locate_extremes(c_, f_.X, f_.Y, f_.px, mx, wx) != TExtremesFound::valid)
+        if (mx > 1 && locate_extremes(c_, f_.X, f_.Y, f_.px, mx, wx).found != TExtremesFound::valid)
             return c_.interrupted;
-        if (my > 1 && locate_extremes(c_, f_.Y, f_.X, f_.py, my, wy) != TExtremesFound::valid)
+        if (my > 1 && locate_extremes(c_, f_.Y, f_.X, f_.py, my, wy).found != TExtremesFound::valid)
             return c_.interrupted;
     }
     const int extremes = (f_.n - f_.px) / 2 + (f_.n - f_.py) / 2;
@@ -941,7 +944,7 @@ void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter)
     template void optimise_filter(TComputation<R>&, TFilterOf<R>&);                             \
     template void optimise_step(TComputation<R>&, TPolyOf<R>&, const TPolyOf<R>&,               \
                                 const TExtremesOf<R>&, TExtremesOf<R>&, int, int, const R&);    \
-    template void extreme_roots(TComputation<R>&);                                              \
+    template TRootsOf<R> extreme_roots(TComputation<R>&, const TPolyOf<R>&);                    \
     template void solve_system(TComputation<R>&, TSystemOf<R>&, int);                          \
     template bool eliminate(TSystemOf<R>&, int, const R&);
 

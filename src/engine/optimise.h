@@ -31,9 +31,10 @@ template <class R>
 void optimise_step(TComputation<R>& c, TPolyOf<R>& P, const TPolyOf<R>& Q,
                    const TExtremesOf<R>& vals, TExtremesOf<R>& freqs, int n, int p, const R& alfa);
 
-// All roots of acc_x into c.roots[1..degree] by Bairstow's method; acc_x is not changed.
+// All roots of M, at indices 1..degree, by Bairstow's method: quadratic factors
+// found one after another and divided out.
 template <class R>
-void extreme_roots(TComputation<R>& c);
+TRootsOf<R> extreme_roots(TComputation<R>& c, const TPolyOf<R>& M);
 
 // Gauss-Jordan elimination with partial pivoting; the solution is left in column
 // m+1. False when a pivot falls below tolp times the largest entry of its row as

@@ -22,107 +22,80 @@ void check_degree(int degree)
 }  // namespace
 
 template <class R>
-void poly_push(TPolyStack<R>& s)
+TPolyOf<R> poly_sum(const TPolyOf<R>& a, const TPolyOf<R>& b)
 {
-    s.acc_t = s.acc_z;
-    s.acc_z = s.acc_y;
-    s.acc_y = s.acc_x;
-}
-
-template <class R>
-void poly_drop(TPolyStack<R>& s)
-{
-    s.acc_y = s.acc_z;
-    s.acc_z = s.acc_t;
-}
-
-template <class R>
-void poly_mul_x(TPolyStack<R>& s)
-{
-    TPolyOf<R>& p = s.acc_x;
-    check_degree(p.degree + 1);
-    for (int i = p.degree; i >= 0; --i)
-        p.coef[i + 1] = p.coef[i];
-    p.coef[0] = 0;
-    ++p.degree;
-}
-
-template <class R>
-void poly_scale(TPolyStack<R>& s, const R& k)
-{
-    s.acc_x.cte *= k;
-}
-
-template <class R>
-void poly_add_pop(TPolyStack<R>& s)
-{
-    TPolyOf<R>& x = s.acc_x;
-    const TPolyOf<R>& y = s.acc_y;
-    const int degree = std::max(x.degree, y.degree);
-    for (int i = 0; i <= degree; ++i) {
-        const R xi = i <= x.degree ? x.coef[i] : R(0);
-        const R yi = i <= y.degree ? y.coef[i] : R(0);
-        x.coef[i] = x.cte * xi + y.cte * yi;
+    TPolyOf<R> sum;
+    sum.degree = std::max(a.degree, b.degree);
+    for (int i = 0; i <= sum.degree; ++i) {
+        const R ai = i <= a.degree ? a.coef[i] : R(0);
+        const R bi = i <= b.degree ? b.coef[i] : R(0);
+        sum.coef[i] = a.cte * ai + b.cte * bi;
     }
-    x.degree = degree;
-    x.cte = 1;
-    poly_drop(s);
+    return sum;
 }
 
 template <class R>
-void poly_sub_pop(TPolyStack<R>& s)
+TPolyOf<R> poly_difference(const TPolyOf<R>& a, const TPolyOf<R>& b)
 {
-    s.acc_x.cte = -s.acc_x.cte;
-    poly_add_pop(s);
+    TPolyOf<R> minus_b = b;
+    minus_b.cte = -b.cte;
+    return poly_sum(a, minus_b);
 }
 
 template <class R>
-void poly_mul_pop(TPolyStack<R>& s)
+TPolyOf<R> poly_product(const TPolyOf<R>& a, const TPolyOf<R>& b)
 {
-    const TPolyOf<R>& x = s.acc_x;
-    const TPolyOf<R>& y = s.acc_y;
     TPolyOf<R> product;
-    product.degree = x.degree + y.degree;
+    product.degree = a.degree + b.degree;
     check_degree(product.degree);
-    product.cte = x.cte * y.cte;
-    for (int i = 0; i <= x.degree; ++i)
-        for (int j = 0; j <= y.degree; ++j)
-            product.coef[i + j] += x.coef[i] * y.coef[j];
-    s.acc_x = std::move(product);
-    poly_drop(s);
+    product.cte = a.cte * b.cte;
+    for (int i = 0; i <= a.degree; ++i)
+        for (int j = 0; j <= b.degree; ++j)
+            product.coef[i + j] += a.coef[i] * b.coef[j];
+    return product;
 }
 
 template <class R>
-void poly_derive(TPolyStack<R>& s)
+TPolyOf<R> poly_times_x(const TPolyOf<R>& p)
 {
-    TPolyOf<R>& p = s.acc_x;
-    if (p.degree <= 0) {
-        p.degree = 0;
-        p.coef[0] = 0;
-        return;
-    }
+    check_degree(p.degree + 1);
+    TPolyOf<R> q;
+    q.degree = p.degree + 1;
+    q.cte = p.cte;
+    for (int i = p.degree; i >= 0; --i)
+        q.coef[i + 1] = p.coef[i];
+    return q;
+}
+
+template <class R>
+TPolyOf<R> poly_derivative(const TPolyOf<R>& p)
+{
+    TPolyOf<R> d;
+    d.cte = p.cte;
+    if (p.degree <= 0)
+        return d;
+    d.degree = p.degree - 1;
     for (int i = 1; i <= p.degree; ++i)
-        p.coef[i - 1] = R(i) * p.coef[i];
-    --p.degree;
+        d.coef[i - 1] = R(i) * p.coef[i];
+    return d;
 }
 
 template <class R>
-void chebyshev(TPolyStack<R>& s, int k)
+TPolyOf<R> chebyshev_polynomial(int k)
 {
-    s.acc_x = TPolyOf<R>{};
-    s.acc_x.coef[0] = 1;
+    TPolyOf<R> before;  // T_{j−1}
+    before.coef[0] = 1;
     if (k <= 0)
-        return;
-    poly_push(s);
-    poly_mul_x(s);  // T_1 = x over T_0 = 1
+        return before;
+    TPolyOf<R> t = poly_times_x(before);  // T_j
     for (int j = 1; j < k; ++j) {
-        poly_push(s);  // acc_y = T_j, acc_z = T_{j−1}
-        poly_scale(s, R(2));
-        poly_mul_x(s);  // 2x·T_j, the 2 kept in cte
-        poly_push(s);
-        s.acc_x = s.acc_t;  // T_{j−1}
-        poly_sub_pop(s);    // 2x·T_j − T_{j−1}
+        TPolyOf<R> two_x_t = poly_times_x(t);
+        two_x_t.cte = 2;
+        TPolyOf<R> next = poly_difference(two_x_t, before);
+        before = std::move(t);
+        t = std::move(next);
     }
+    return t;
 }
 
 template <class R>
@@ -166,14 +139,13 @@ void poly_monic(TPolyOf<R>& p, const R& toln)
 template <class R>
 TPolyOf<R> initial_char_poly_of(int n, int p)
 {
-    TPolyStack<R> s;
     int b = n - p;
     if (n % 2 != 0)
         b = n - p + 1;
-    chebyshev(s, b);
+    TPolyOf<R> x_power_t = chebyshev_polynomial<R>(b);
     for (int i = 0; i < n - b; ++i)
-        poly_mul_x(s);
-    return s.acc_x;
+        x_power_t = poly_times_x(x_power_t);
+    return x_power_t;
 }
 
 template <class R>
@@ -195,20 +167,17 @@ void sort_roots(TRootsOf<R>& r, int count, bool by_real)
     }
 }
 
-#define ONDREL_INSTANTIATE_POLY(R)                                   \
-    template void poly_push(TPolyStack<R>&);                         \
-    template void poly_drop(TPolyStack<R>&);                         \
-    template void poly_mul_x(TPolyStack<R>&);                        \
-    template void poly_scale(TPolyStack<R>&, const R&);              \
-    template void poly_add_pop(TPolyStack<R>&);                      \
-    template void poly_sub_pop(TPolyStack<R>&);                      \
-    template void poly_mul_pop(TPolyStack<R>&);                      \
-    template void poly_derive(TPolyStack<R>&);                       \
-    template void chebyshev(TPolyStack<R>&, int);                    \
-    template void poly_reverse(TPolyOf<R>&);                         \
-    template void poly_clean(TPolyOf<R>&, const R&);                 \
-    template void poly_monic(TPolyOf<R>&, const R&);                 \
-    template TPolyOf<R> initial_char_poly_of<R>(int, int);           \
+#define ONDREL_INSTANTIATE_POLY(R)                                            \
+    template TPolyOf<R> poly_sum(const TPolyOf<R>&, const TPolyOf<R>&);        \
+    template TPolyOf<R> poly_difference(const TPolyOf<R>&, const TPolyOf<R>&); \
+    template TPolyOf<R> poly_product(const TPolyOf<R>&, const TPolyOf<R>&);    \
+    template TPolyOf<R> poly_times_x(const TPolyOf<R>&);                       \
+    template TPolyOf<R> poly_derivative(const TPolyOf<R>&);                    \
+    template TPolyOf<R> chebyshev_polynomial<R>(int);                          \
+    template void poly_reverse(TPolyOf<R>&);                                  \
+    template void poly_clean(TPolyOf<R>&, const R&);                          \
+    template void poly_monic(TPolyOf<R>&, const R&);                          \
+    template TPolyOf<R> initial_char_poly_of<R>(int, int);                    \
     template void sort_roots(TRootsOf<R>&, int, bool);
 
 ONDREL_INSTANTIATE_POLY(extended)

@@ -1,18 +1,12 @@
 #pragma once
-// The four-level polynomial stack and the operations on polynomials, for any
-// real type R (instantiated for extended and wide). The value of a polynomial is
-// cte · Σ coef[i]·x^i; coef[i] is the coefficient of degree i.
+// Operations on polynomials as values, for any real type R (instantiated for
+// extended and wide). The value of a polynomial is cte · Σ coef[i]·x^i; coef[i]
+// is the coefficient of degree i.
 
 #include <array>
 
 #include "numeric/extended.h"
 #include "numeric/poly.h"
-
-// acc_x is the top level (the working register), acc_t the bottom.
-template <class R>
-struct TPolyStack {
-    TPolyOf<R> acc_x, acc_y, acc_z, acc_t;
-};
 
 // Real and imaginary parts of the roots last computed, entries 1..degree.
 template <class R>
@@ -21,31 +15,24 @@ struct TRootsOf {
     std::array<R, max_poly_degree + 1> root_im{};
 };
 
-// Stack operations, in the manner of a calculator stack.
+// a.cte·a(x) + b.cte·b(x), with cte 1.
 template <class R>
-void poly_push(TPolyStack<R>& s);
+TPolyOf<R> poly_sum(const TPolyOf<R>& a, const TPolyOf<R>& b);
+// a.cte·a(x) − b.cte·b(x), with cte 1.
 template <class R>
-void poly_drop(TPolyStack<R>& s);
-// acc_x := x·acc_x. Throws std::length_error beyond max_poly_degree.
+TPolyOf<R> poly_difference(const TPolyOf<R>& a, const TPolyOf<R>& b);
+// a(x)·b(x), the constants multiplied. Throws std::length_error beyond max_poly_degree.
 template <class R>
-void poly_mul_x(TPolyStack<R>& s);
+TPolyOf<R> poly_product(const TPolyOf<R>& a, const TPolyOf<R>& b);
+// x·p(x). Throws std::length_error beyond max_poly_degree.
 template <class R>
-void poly_scale(TPolyStack<R>& s, const R& k);
-// acc_x := acc_x.cte·acc_x + acc_y.cte·acc_y (cte 1), then drop.
+TPolyOf<R> poly_times_x(const TPolyOf<R>& p);
+// d/dx p, the same cte; a constant gives the zero polynomial of degree 0.
 template <class R>
-void poly_add_pop(TPolyStack<R>& s);
-// acc_x := acc_y.cte·acc_y − acc_x.cte·acc_x (cte 1), then drop.
+TPolyOf<R> poly_derivative(const TPolyOf<R>& p);
+// The Chebyshev polynomial T_k(x), cte 1: T_0 = 1, T_1 = x, T_{j+1} = 2x·T_j − T_{j−1}.
 template <class R>
-void poly_sub_pop(TPolyStack<R>& s);
-// acc_x := acc_x·acc_y, constants multiplied, then drop. Throws beyond max_poly_degree.
-template <class R>
-void poly_mul_pop(TPolyStack<R>& s);
-// acc_x := d/dx acc_x; a constant becomes the zero polynomial of degree 0.
-template <class R>
-void poly_derive(TPolyStack<R>& s);
-// acc_x := T_k(x), cte 1; the lower levels are overwritten.
-template <class R>
-void chebyshev(TPolyStack<R>& s, int k);
+TPolyOf<R> chebyshev_polynomial(int k);
 
 // In-place operations on any polynomial.
 // x^degree·P(1/x); degree and cte unchanged.

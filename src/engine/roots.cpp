@@ -31,9 +31,8 @@ class TNewtonRoots {
 public:
     using Z = TComplexOf<R>;
 
-    TNewtonRoots(TComputation<R>& c, bool use_told) : c(c), roots(c.roots)
+    TNewtonRoots(TComputation<R>& c, const TPolyOf<R>& x, bool use_told) : c(c)
     {
-        const TPolyOf<R>& x = c.stack.acc_x;
         a.degree = x.degree;
         for (int i = 0; i <= x.degree; ++i)
             a.coef[i] = Z(x.coef[i]);
@@ -44,6 +43,7 @@ public:
     }
 
     void run();
+    const TRootsOf<R>& found() const { return roots; }
 
 private:
     int& deg() { return a.degree; }
@@ -63,7 +63,7 @@ private:
     void reset_attempt();
 
     TComputation<R>& c;
-    TRootsOf<R>& roots;
+    TRootsOf<R> roots;
 
     TPolyOf<Z> a;      // the working polynomial, complex after a complex deflation
     TPolyOf<Z> saved;  // the polynomial of a multiple root, before its derivatives
@@ -354,9 +354,11 @@ void TNewtonRoots<R>::reset_attempt()
 }  // namespace
 
 template <class R>
-void find_roots(TComputation<R>& c, bool use_told)
+TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<R>& P, bool use_told)
 {
-    TNewtonRoots<R>(c, use_told).run();
+    TNewtonRoots<R> newton(c, P, use_told);
+    newton.run();
+    return newton.found();
 }
 
 template <class R>
@@ -370,7 +372,7 @@ R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
     });
 }
 
-template void find_roots(TComputation<extended>&, bool);
-template void find_roots(TComputation<wide>&, bool);
+template TRootsOf<extended> find_roots(TComputation<extended>&, const TPolyOf<extended>&, bool);
+template TRootsOf<wide> find_roots(TComputation<wide>&, const TPolyOf<wide>&, bool);
 template extended polish_roots(TRootsOf<extended>&, int, const TPolyOf<extended>&);
 template wide polish_roots(TRootsOf<wide>&, int, const TPolyOf<wide>&);

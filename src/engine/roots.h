@@ -10,13 +10,13 @@
 #include "numeric/polish.h"
 #include "numeric/real.h"
 
-// All roots of c.stack.acc_x (unchanged) into c.roots[1..degree]; a root of
-// multiplicity r takes r consecutive indices. use_told selects told (else tolm)
+// All roots of P by Newton's method with deflation, at indices 1..degree; a root
+// of multiplicity r takes r consecutive indices. use_told selects told (else tolm)
 // as the derivative's tolerance for a multiple root. When no start converges the
 // width is widened (automatic pass) or the user is asked; "Sim" to ending the
 // program throws TEndProgram.
 template <class R>
-void find_roots(TComputation<R>& c, bool use_told);
+TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<R>& P, bool use_told);
 
 // The roots r[1..n] of P, as find_roots leaves them, refined on P itself by the
 // Aberth-Ehrlich iteration: a root found on a deflated polynomial carries the

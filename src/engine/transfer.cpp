@@ -50,55 +50,46 @@ bool band_edge(TComputation<R>& c, const TPolyOf<R>& D, R& w)
 }  // namespace
 
 template <class R>
-void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter)
+TFAndPOf<R> derive_f_and_p(TComputation<R>& c, const TPolyOf<R>& X, const TPolyOf<R>& Y,
+                           const R& epsilon, const R& alfa)
 {
-    TPolyStack<R>& s = c.stack;
     const R& toln = c.tol.toln;
-    s.acc_x = filter.X;
-    s.acc_y = filter.Y;
-    poly_scale(s, filter.alfa);  // alfa·X
-    poly_reverse(s.acc_y);
-    poly_clean(s.acc_y, toln);  // Yr(w), degree n − py
-    filter.band_edge = R(1);
+    TPolyOf<R> alfa_X = X;
+    alfa_X.cte *= alfa;
+    TPolyOf<R> Yr = Y;
+    poly_reverse(Yr);
+    poly_clean(Yr, toln);  // degree n − py
+    TFAndPOf<R> made;
     if (c.params.norm) {
-        filter.band_edge = normalise_band_edge(c);
+        made.band_edge = normalise_band_edge(c, alfa_X, Yr);
         if (c.interrupted)
-            return;
+            return made;
     }
-    poly_monic(s.acc_x, toln);
-    poly_monic(s.acc_y, toln);
+    poly_monic(alfa_X, toln);
+    poly_monic(Yr, toln);
     // The whole scale of K = epsilon·alfa·X/Yr goes to the denominator's constant.
-    s.acc_y.cte = s.acc_y.cte / s.acc_x.cte / filter.epsilon;
-    s.acc_x.cte = 1;
-    poly_w_to_s(s.acc_x);
-    poly_w_to_s(s.acc_y);
-    filter.P = s.acc_y;
-    filter.F = s.acc_x;
+    Yr.cte = Yr.cte / alfa_X.cte / epsilon;
+    alfa_X.cte = 1;
+    poly_w_to_s(alfa_X);
+    poly_w_to_s(Yr);
+    made.F = std::move(alfa_X);
+    made.P = std::move(Yr);
     c.ui.log_line("- F(s) e P(s) calculados");
     if (c.params.fnegativo)
-        filter.F.cte = -filter.F.cte;
+        made.F.cte = -made.F.cte;
+    return made;
 }
 
 template <class R>
-R normalise_band_edge(TComputation<R>& c)
+R normalise_band_edge(TComputation<R>& c, TPolyOf<R>& alfa_X, TPolyOf<R>& Yr)
 {
-    TPolyStack<R>& s = c.stack;
-    // acc_x := alfa·X − Yr over acc_y = alfa·X, acc_z = Yr.
-    s.acc_t = s.acc_y;
-    s.acc_z = s.acc_x;
-    s.acc_x = s.acc_y;
-    s.acc_y = s.acc_z;
-    poly_sub_pop(s);
     R wp(1);
-    const bool found = band_edge(c, s.acc_x, wp);
-    s.acc_x = s.acc_y;
-    s.acc_y = s.acc_z;
-    if (!found)
+    if (!band_edge(c, poly_difference(alfa_X, Yr), wp))
         return R(1);  // K is left centred at 1 rad/s
     // K(jw) → K(j·w·wp): coefficient i of a polynomial of degree d divided by wp^(d−i).
     using std::pow;
-    TPolyOf<R>& x = s.acc_x;
-    TPolyOf<R>& y = s.acc_y;
+    TPolyOf<R>& x = alfa_X;
+    TPolyOf<R>& y = Yr;
     for (int i = 0; i < x.degree; ++i)
         x.coef[i] = x.coef[i] / pow(wp, R(x.degree - i));
     for (int i = 0; i < y.degree; ++i)
@@ -123,13 +114,11 @@ void poly_w_to_s(TPolyOf<R>& P)
 }
 
 template <class R>
-void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P)
+TPolyOf<R> poly_mirror_product(const TPolyOf<R>& P)
 {
-    TPolyOf<R>& x = s.acc_x;
+    TPolyOf<R> x;
     x.degree = P.degree;
     x.cte = P.cte * P.cte;
-    for (int i = 0; i <= x.degree; ++i)
-        x.coef[i] = 0;
     // The odd powers of s cancel in P(s)·P(−s): only i + j even is summed.
     for (int i = 0; i <= P.degree; ++i)
         for (int j = i % 2; j <= P.degree; j += 2) {
@@ -139,6 +128,7 @@ void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P)
             else
                 x.coef[(i + j) / 2] -= product;
         }
+    return x;
 }
 
 namespace {
@@ -232,20 +222,15 @@ void pair_conjugates(TRootsOf<R>& r, int n)
     }
 }
 
-// E(s) from the n = acc_x.degree poles in c.roots, with its constant from F's
-// and P's: |E|² = |F|² + |P|² at infinity.
+// E(s) from the poles 1..n, with its constant from F's and P's: |E|² = |F|² + |P|²
+// at infinity.
 template <class R>
-void expand_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E)
+TPolyOf<R> expand_e(TComputation<R>& c, const TRootsOf<R>& poles, int n, const TPolyOf<R>& F,
+                    const TPolyOf<R>& P)
 {
     using std::sqrt;
-    e_from_poles(c, R(1));
-    if (c.interrupted)
-        return;
-    if (F.degree == P.degree)
-        poly_scale(c.stack, R(sqrt(F.cte * F.cte + P.cte * P.cte)));
-    else
-        poly_scale(c.stack, F.cte);
-    E = c.stack.acc_x;
+    const R k = F.degree == P.degree ? R(sqrt(F.cte * F.cte + P.cte * P.cte)) : F.cte;
+    return e_from_poles(c, poles, n, k);
 }
 
 // Digits of the Newton steps that refine poles found in extended.
@@ -254,20 +239,17 @@ constexpr int refine_digits = 40;
 }  // namespace
 
 template <class R>
-void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E,
-                 const std::vector<TComplexOf<R>>& start)
+TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
+                        const std::vector<TComplexOf<R>>& start)
 {
     using std::cos;
     using std::hypot;
     using std::sin;
     using std::sqrt;
-    TPolyStack<R>& s = c.stack;
-    TRootsOf<R>& r = c.roots;
-    poly_mirror_product(s, F);
-    s.acc_y = s.acc_x;
-    poly_mirror_product(s, P);
-    poly_add_pop(s);  // E(s)E(−s) in u = s²
-    const int n = s.acc_x.degree;
+    const TPolyOf<R> EE = poly_sum(poly_mirror_product(P), poly_mirror_product(F));  // in u = s²
+    const int n = EE.degree;
+    TPolesOf<R> made;
+    TRootsOf<R>& r = made.poles;
     R rounding(1);
     if (static_cast<int>(start.size()) == n) {
         for (int i = 1; i <= n; ++i) {
@@ -278,13 +260,13 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
         rounding = polish_feldtkeller_roots(r, n, F, P);
     }
     if (rounding > R(root_accuracy)) {
-        find_roots(c, false);
+        r = find_roots(c, EE, false);
         if (c.interrupted)
-            return;
+            return made;
         rounding = polish_feldtkeller_roots(r, n, F, P);
     }
     if (rounding > R(root_accuracy) && c.widen("polos imprecisos"))
-        return;
+        return made;
     sort_roots(r, n, true);
     // Each root u gives the pole −√u in the left half plane.
     for (int i = 1; i <= n; ++i) {
@@ -295,10 +277,11 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
     }
     pair_conjugates(r, n);
     c.ui.log_line("- Polos calculados");
-    expand_e(c, F, P, E);
+    made.E = expand_e(c, r, n, F, P);
     if (c.interrupted)
-        return;
+        return made;
     c.ui.log_line("- E(s) calculado");
+    return made;
 }
 
 namespace {
@@ -330,6 +313,11 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
     const wide small = pow(wide(10), -wide(refine_digits - 8));
     // The poles on F(s)F(−s) + P(s)P(−s) in u = s², each −√u.
     const int n = work.E.degree;
+    TRootsOf<extended> poles;
+    for (int i = 1; i <= n; ++i) {
+        poles.root_re[i] = work.pole_re[i];
+        poles.root_im[i] = work.pole_im[i];
+    }
     for (int i = 1; i <= n; ++i) {
         Z u = Z(wide(work.pole_re[i]), wide(work.pole_im[i]));
         u = u * u;
@@ -344,16 +332,17 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
         Z s = complex_sqrt(u);
         if (s.re > 0)  // −√u, in the left half plane
             s = -s;
-        c.roots.root_re[i] = to_extended(s.re);
-        c.roots.root_im[i] = to_extended(s.im);
+        poles.root_re[i] = to_extended(s.re);
+        poles.root_im[i] = to_extended(s.im);
     }
-    pair_conjugates(c.roots, n);
+    pair_conjugates(poles, n);
     for (int i = 1; i <= n; ++i) {
-        work.pole_re[i] = c.roots.root_re[i];
-        work.pole_im[i] = c.roots.root_im[i];
+        work.pole_re[i] = poles.root_re[i];
+        work.pole_im[i] = poles.root_im[i];
     }
-    c.stack.acc_x.degree = n;
-    expand_e(c, work.F, work.P, work.E);
+    TPolyOf<extended> E = expand_e(c, poles, n, work.F, work.P);
+    if (!c.interrupted)
+        work.E = std::move(E);
     // The zeros of P on P itself.
     const auto p_ratio = [&](const Z& x) {
         Z p, p1;
@@ -370,20 +359,15 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
 }
 
 template <class R>
-void e_from_poles(TComputation<R>& c, const R& k)
+TPolyOf<R> e_from_poles(TComputation<R>& c, const TRootsOf<R>& r, int n, const R& k)
 {
     using std::fabs;
-    TPolyOf<R>& re = c.stack.acc_x;  // real parts of the coefficients
-    TPolyOf<R>& im = c.stack.acc_y;  // imaginary parts
-    const TRootsOf<R>& r = c.roots;
-    const int n = re.degree;
+    TPolyOf<R> re;  // real parts of the coefficients
+    TPolyOf<R> im;  // imaginary parts
+    re.degree = n;
     re.cte = k;
-    im.cte = k;
     im.degree = n;
-    for (int i = 0; i <= n; ++i) {
-        re.coef[i] = 0;
-        im.coef[i] = 0;
-    }
+    im.cte = k;
     re.coef[0] = 1;
     for (int i = 1; i <= n; ++i) {
         // Multiply by (s − p), p = root_re[i] + j·root_im[i]; the degree is i afterwards.
@@ -410,11 +394,9 @@ void e_from_poles(TComputation<R>& c, const R& k)
         if (fabs(re.coef[i]) > biggest_re)
             biggest_re = fabs(re.coef[i]);
     }
-    if (biggest_im > c.tol.tolm_stored * biggest_re) {
-        if (c.widen("E(s) inexato"))
-            return;
+    if (biggest_im > c.tol.tolm_stored * biggest_re && !c.widen("E(s) inexato"))
         c.ui.log_line("* Possível cálculo inexato do polinômio E(s)");
-    }
+    return re;
 }
 
 template <class R>
@@ -435,14 +417,15 @@ R root_angle(const R& re, const R& im)
     return a;
 }
 
-#define ONDREL_INSTANTIATE_TRANSFER(R)                                                        \
-    template void derive_f_and_p(TComputation<R>&, TFilterOf<R>&);                            \
-    template R normalise_band_edge(TComputation<R>&);                                         \
-    template void poly_w_to_s(TPolyOf<R>&);                                                   \
-    template void poly_mirror_product(TPolyStack<R>&, const TPolyOf<R>&);                     \
-    template void poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,         \
-                              TPolyOf<R>&, const std::vector<TComplexOf<R>>&);                \
-    template void e_from_poles(TComputation<R>&, const R&);                                   \
+#define ONDREL_INSTANTIATE_TRANSFER(R)                                                            \
+    template TFAndPOf<R> derive_f_and_p(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,   \
+                                        const R&, const R&);                                      \
+    template R normalise_band_edge(TComputation<R>&, TPolyOf<R>&, TPolyOf<R>&);                   \
+    template void poly_w_to_s(TPolyOf<R>&);                                                       \
+    template TPolyOf<R> poly_mirror_product(const TPolyOf<R>&);                                   \
+    template TPolesOf<R> poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,      \
+                                     const std::vector<TComplexOf<R>>&);                          \
+    template TPolyOf<R> e_from_poles(TComputation<R>&, const TRootsOf<R>&, int, const R&);        \
     template R root_angle(const R&, const R&);
 
 ONDREL_INSTANTIATE_TRANSFER(extended)

@@ -8,32 +8,51 @@
 #include "engine/computation.h"
 #include "numeric/complex.h"
 
-// Stores P and F in the filter, normalised to a passband edge of 1 rad/s when
-// params.norm is set; F's constant is negated when params.fnegativo is set.
+// F and P, and the passband edge K was normalised by (1 without normalisation).
 template <class R>
-void derive_f_and_p(TComputation<R>& c, TFilterOf<R>& filter);
+struct TFAndPOf {
+    TPolyOf<R> F, P;
+    R band_edge = R(1);
+};
 
-// On acc_x = alfa·X and acc_y = Yr: scales the frequency so that alfa·X(w) = Yr(w),
-// the passband edge, falls at w = 1.
+// K(jw) = epsilon·alfa·X(w)/Yr(w), Yr(w) = w^n·Y(1/w), written as F(s)/P(s) with
+// s = jw: monic F and P, the whole scale in P's constant. Normalised to a
+// passband edge of 1 rad/s when params.norm is set; F's constant negated when
+// params.fnegativo is set. Nothing is made when the stage stops.
 template <class R>
-R normalise_band_edge(TComputation<R>& c);
+TFAndPOf<R> derive_f_and_p(TComputation<R>& c, const TPolyOf<R>& X, const TPolyOf<R>& Y,
+                           const R& epsilon, const R& alfa);
+
+// The passband edge wp, where alfa·X(w) = Yr(w), by Newton's method from w = 1,
+// and both polynomials scaled in place to K(j·w·wp), so that the edge falls at
+// w = 1. Returns wp (1, with the polynomials unchanged, when no edge is found).
+template <class R>
+R normalise_band_edge(TComputation<R>& c, TPolyOf<R>& alfa_X, TPolyOf<R>& Yr);
 
 // In place: a polynomial in w of one parity becomes the real polynomial in s = jw
 // (up to a factor j for odd ones), with a positive leading coefficient and |cte|.
 template <class R>
 void poly_w_to_s(TPolyOf<R>& P);
 
-// acc_x := P(s)·P(−s) as a polynomial in u = s², of P's degree, cte P.cte².
+// P(s)·P(−s) as a polynomial in u = s², of P's degree, cte P.cte².
 template <class R>
-void poly_mirror_product(TPolyStack<R>& s, const TPolyOf<R>& P);
+TPolyOf<R> poly_mirror_product(const TPolyOf<R>& P);
 
-// The poles into c.roots[1..n] and E(s) into E. `start`, when given, holds
-// approximations of the poles (from a narrower width): they are polished, and
-// the roots are searched afresh only when that does not bring them to the
-// accuracy asked.
+// The poles (roots 1..n, ascending real part, conjugate pairs exact) and E(s).
 template <class R>
-void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, TPolyOf<R>& E,
-                 const std::vector<TComplexOf<R>>& start = {});
+struct TPolesOf {
+    TRootsOf<R> poles;
+    TPolyOf<R> E;
+};
+
+// The n roots u of E(s)E(−s) = F(s)F(−s) + P(s)P(−s) in u = s², each giving the
+// pole −√u of the left half plane, and E(s) = k·Π(s − pole), |k|² = |F|² + |P|²
+// at infinity. `start`, when given, holds approximations of the poles (from a
+// narrower width): they are polished, and the roots are searched afresh only
+// when that does not bring them to the accuracy asked.
+template <class R>
+TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
+                        const std::vector<TComplexOf<R>>& start = {});
 
 // Poles found in extended, refined by Newton's steps on the Feldtkeller relation
 // at 40 digits from F and P as they are, and E expanded again from them: where
@@ -42,9 +61,10 @@ void poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, T
 // The zeros of P are refined on P likewise.
 void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work);
 
-// acc_x := k·Π(s − pole_i) over the n = acc_x.degree poles in c.roots.
+// k·Π(s − pole_i) over poles 1..n, its real part: the imaginary parts of a
+// product over conjugate pairs are rounding, and checked to be so.
 template <class R>
-void e_from_poles(TComputation<R>& c, const R& k);
+TPolyOf<R> e_from_poles(TComputation<R>& c, const TRootsOf<R>& poles, int n, const R& k);
 
 // The argument of re + j·im in [−π, π); a negative real number gives −π.
 template <class R>

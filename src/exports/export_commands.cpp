@@ -24,9 +24,10 @@ std::string subcircuit_name(int number, const std::string& network)
     return "filtro" + fmt_int(number) + "_" + network;
 }
 
-bool valid_scale(const TExportScale& scale)
+std::string scale_range_text()
 {
-    return scale.Z > 0 && scale.W > 0 && std::isfinite(scale.Z) && std::isfinite(scale.W);
+    return "impedância " + range_text(min_impedance_factor, max_impedance_factor) + " ohms, frequência " +
+           range_text(min_frequency_factor, max_frequency_factor) + " (Hz ou rad/s)";
 }
 
 std::string ladder_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
@@ -125,8 +126,8 @@ void Exportar1Click(TState& st, TUserInterface& ui)
     }
     ask_denormalisation(st, ui, "Desnormalizar as redes?");
     const TExportScale scale = export_scale(st.ladder);
-    if (!valid_scale(scale)) {
-        ui.log_line("* Fatores de desnormalização inválidos: devem ser positivos");
+    if (!usable_scale(scale)) {
+        ui.log_line("* Fatores de desnormalização fora do alcance: " + scale_range_text());
         return;
     }
     const TParams& params = st.params;
@@ -170,8 +171,8 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
     const TFilter& f = st.table.filters[static_cast<std::size_t>(number)];
     const TParams& params = st.params;
     const std::string filter = "Filtro " + fmt_int(number) + ": ";
-    if (!valid_scale(request.scale))
-        throw TExportRefused("fatores de desnormalização inválidos: devem ser positivos");
+    if (!usable_scale(request.scale))
+        throw TExportRefused("fatores de desnormalização fora do alcance: " + scale_range_text());
     int refused = 0;
     // The text is made first: a refusal writes nothing.
     const auto write = [&](const std::string& folder, const std::string& suffix, const std::string& saved,

@@ -1,5 +1,6 @@
 #include "exports/spice.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "exports/export_text.h"
@@ -33,6 +34,18 @@ TExportScale export_scale(const TLadderDenormalisation& dn)
     scale.hz = dn.ladder_hz;
     scale.w_factor = dn.ladder_w_factor;
     return scale;
+}
+
+std::string range_text(extended min, extended max)
+{
+    return "de " + fmt_compact(min) + " a " + fmt_compact(max);
+}
+
+bool usable_scale(const TExportScale& scale)
+{
+    const auto in = [](extended x, extended min, extended max) { return x >= min && x <= max; };
+    return in(scale.Z, min_impedance_factor, max_impedance_factor) &&
+           in(scale.w_factor, min_frequency_factor, max_frequency_factor) && scale.W > 0 && std::isfinite(scale.W);
 }
 
 extended edge_hz(const TExportScale& scale)
@@ -103,6 +116,16 @@ std::string spice_netlist(const std::string& name, const std::vector<std::string
     line("Rl out 0 " + exact_real(c.Rl));
     line(std::string(".ac ") + (sweep.linear ? "lin " : "dec ") + fmt_int(sweep.points) + " " +
          exact_real(sweep.fmin) + " " + exact_real(sweep.fmax));
+    line("");
+    // A bench that prints what it measures: "ngspice -b" runs no analysis of
+    // its own accord and writes nothing without an output command.
+    line("* Rodado (ngspice -b arquivo.cir), imprime o ganho de transdutor e a fase de V(out)");
+    line(".control");
+    line("run");
+    line("let ganho_db = db(2*v(out)*sqrt(" + exact_real(c.Rg) + "/" + exact_real(c.Rl) + "))");
+    line("let fase_graus = 180/pi*cph(v(out))");
+    line("print ganho_db fase_graus");
+    line(".endc");
     line(".end");
     return text;
 }

@@ -23,6 +23,19 @@ struct TExportScale {
 };
 TExportScale export_scale(const TLadderDenormalisation& dn);
 
+// The denormalisations whose element values a simulator computes with in
+// double precision, its conductance to ground at every node (1E-12 S)
+// negligible beside the terminations: the impedance factor in ohms, and the
+// frequency factor, in Hz or in rad/s as given.
+inline constexpr extended min_impedance_factor = 1E-6L;
+inline constexpr extended max_impedance_factor = 1E9L;
+inline constexpr extended min_frequency_factor = 1E-6L;
+inline constexpr extended max_frequency_factor = 1E15L;
+// "de 1E-6 a 1E9", the range in messages.
+std::string range_text(extended min, extended max);
+// True when both factors lie in their ranges.
+bool usable_scale(const TExportScale& scale);
+
 // The passband edge in Hz: a normalised frequency w (rad/s) is f/edge_hz.
 extended edge_hz(const TExportScale& scale);
 

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <mpfr.h>
+
 #include "model/text_forms.h"
 
 namespace {
 
 // Beyond any screen, and far inside the range of int.
 constexpr extended pixel_limit = 1 << 20;
+
+// log10 h to these bits tells on which side of a power of ten any extended h lies.
+constexpr mpfr_prec_t grid_step_bits = 256;
 
 // Room kept free around a label, so that neighbours do not touch.
 constexpr int label_gap = 3;
@@ -51,9 +56,24 @@ std::optional<int> clamped_pixel(extended v, int low, int high)
 
 extended grid_step(extended h, extended offset)
 {
-    const extended ln10 = std::log(10.0L);
-    const extended e = nearest(std::log(h) / ln10 - offset);
-    return std::exp(e * ln10);
+    // A range typed as 0.01 is stored a rounding away from it, where log10 h −
+    // 0.5 lies within a rounding of a tie: extended's ln and exp would let the
+    // last bit of the machine's libm choose the step. MPFR rounds correctly,
+    // so the range's own side of the tie decides, on every machine, and the
+    // step is the power of ten rounded once.
+    mpfr_t x, y;
+    mpfr_init2(x, grid_step_bits);
+    mpfr_init2(y, grid_step_bits);
+    mpfr_set_ld(x, h, MPFR_RNDN);
+    mpfr_log10(x, x, MPFR_RNDN);
+    mpfr_set_ld(y, offset, MPFR_RNDN);
+    mpfr_sub(x, x, y, MPFR_RNDN);
+    mpfr_rint(x, x, MPFR_RNDN);  // ties to even
+    mpfr_exp10(x, x, MPFR_RNDN);
+    const extended step = mpfr_get_ld(x, MPFR_RNDN);
+    mpfr_clear(y);
+    mpfr_clear(x);
+    return step;
 }
 
 int decimals_of_step(extended step)

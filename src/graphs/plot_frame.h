@@ -23,9 +23,9 @@ std::optional<int> to_pixel(extended v);
 // Nothing when v is NaN. A value beyond the limits lands on the edge.
 std::optional<int> clamped_pixel(extended v, int low, int high);
 
-// The grid step of a range of length h: 10^nearest(log10 h − offset), with
-// log10 h = ln h / ln 10 and 10^e = e^(e·ln 10). Offset 0.499999 gives the power
-// of ten at or just below h, offset 0.5 the one nearest to h/√10.
+// The grid step of a range of length h: 10^nearest(log10 h − offset), log10 and
+// the power of ten correctly rounded. Offset 0.499999 gives the power of ten at
+// or just below h, offset 0.5 the one nearest to h/√10.
 extended grid_step(extended h, extended offset);
 inline constexpr extended frequency_step_offset = 0.499999L;
 inline constexpr extended value_step_offset = 0.5L;

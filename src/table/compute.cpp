@@ -118,26 +118,34 @@ std::vector<TComplexOf<R>> carried_poles(const TFilterOf<R>& work)
     return poles;
 }
 
-// The zeros of P into c.roots: polished from those a narrower width left when
-// that brings them to the accuracy asked, or else searched afresh.
+// The zeros of P and the estimate of their error: polished from those a
+// narrower width left when that brings them to the accuracy asked, or else
+// searched afresh.
 template <class R>
-R zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
+struct TZerosOf {
+    TRootsOf<R> zeros;
+    R rounding = R(0);
+};
+
+template <class R>
+TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
 {
     const int m = work.P.degree;
+    TZerosOf<R> made;
     if (work.zeros_found) {
         for (int i = 1; i <= m; ++i) {
-            c.roots.root_re[i] = work.zero_re[i];
-            c.roots.root_im[i] = work.zero_im[i];
+            made.zeros.root_re[i] = work.zero_re[i];
+            made.zeros.root_im[i] = work.zero_im[i];
         }
-        const R rounding = polish_roots(c.roots, m, work.P);
-        if (rounding <= R(root_accuracy))
-            return rounding;
+        made.rounding = polish_roots(made.zeros, m, work.P);
+        if (made.rounding <= R(root_accuracy))
+            return made;
     }
-    c.stack.acc_x = work.P;
-    find_roots(c, true);
+    made.zeros = find_roots(c, work.P, true);
     if (c.interrupted)
-        return R(0);
-    return polish_roots(c.roots, m, work.P);
+        return made;
+    made.rounding = polish_roots(made.zeros, m, work.P);
+    return made;
 }
 
 // P/E at jw from the poles and zeros as they are stored, rounded to extended,
@@ -227,28 +235,32 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         return false;
     c.ui.log_line("- X(w) e Y(w) calculados");
 
-    derive_f_and_p(c, work);
+    const TFAndPOf<R> f_and_p = derive_f_and_p(c, work.X, work.Y, work.epsilon, work.alfa);
+    work.band_edge = f_and_p.band_edge;
     if (c.interrupted)
         return false;
+    work.F = f_and_p.F;
+    work.P = f_and_p.P;
 
     c.ui.log_line("Calculando polos e E(s)");
-    poles_and_e(c, work.F, work.P, work.E, carried_poles(work));
+    TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work));
     if (c.interrupted)
         return false;
-    sort_roots(c.roots, work.E.degree, false);
-    copy_roots(c.roots, work.pole_re, work.pole_im);
+    work.E = poles.E;
+    sort_roots(poles.poles, work.E.degree, false);
+    copy_roots(poles.poles, work.pole_re, work.pole_im);
     work.poles_found = true;
 
     if (work.P.degree > 0) {
         c.ui.log_line("Calculando zeros");
-        const R rounding = zeros_of_p(c, work);
+        TZerosOf<R> zeros = zeros_of_p(c, work);
         if (c.interrupted)
             return false;
-        if (rounding > R(root_accuracy) && c.widen("zeros imprecisos"))
+        if (zeros.rounding > R(root_accuracy) && c.widen("zeros imprecisos"))
             return false;
         // Descending imaginary part: the zeros on the positive jw axis first, highest first.
-        sort_roots(c.roots, work.P.degree, false);
-        copy_roots(c.roots, work.zero_re, work.zero_im);
+        sort_roots(zeros.zeros, work.P.degree, false);
+        copy_roots(zeros.zeros, work.zero_re, work.zero_im);
         work.zeros_found = true;
         c.ui.log_line("- Zeros calculados");
     }

@@ -197,24 +197,24 @@ TEST_F(OptimiseTest, PivotBelowTolpIsSingular)
 // exactly singular.
 TEST_F(OptimiseTest, BairstowRestartsWhereItsJacobianIsSingular)
 {
-    engine.stack.acc_x = make_poly({1, 4.84L, 0, 1});
-    extreme_roots(engine);
+    const TPoly M = make_poly({1, 4.84L, 0, 1});
+    const TRoots found = extreme_roots(engine, M);
     EXPECT_FALSE(engine.interrupted);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_LT(std::abs(value_at(engine.stack.acc_x, root(engine.roots, i))), 1e-17) << i;
+        EXPECT_LT(std::abs(value_at(M, root(found, i))), 1e-17) << i;
     EXPECT_TRUE(ui.log.empty());
 }
 
 // Coefficients at the end of the range overflow every division: the user is asked.
 TEST_F(OptimiseTest, BairstowDialogue)
 {
-    engine.stack.acc_x = make_poly({1e4932L, 0, 0, 1e4932L});
+    const TPoly M = make_poly({1e4932L, 0, 0, 1e4932L});
     ui.yes_no("Interromper?", false)
         .real("Nova tolerância p/raízes", 1e-12L)
         .real("Nova aproximação para u", 1)
         .real("Nova aproximação para v", 1)
         .yes_no("Interromper?", true);
-    extreme_roots(engine);
+    extreme_roots(engine, M);
     EXPECT_TRUE(engine.interrupted);
     EXPECT_EQ(ui.pending(), 0u);
     ASSERT_EQ(ui.log.size(), 4u);

@@ -18,13 +18,12 @@ std::vector<extended> coefs_of(const TPoly& p)
 
 TEST(Poly, ChebyshevPolynomials)
 {
-    TPolyStack<extended> s;
     const std::vector<std::vector<extended>> expected = {
         {1}, {0, 1}, {-1, 0, 2}, {0, -3, 0, 4}, {}, {}, {-1, 0, 18, 0, -48, 0, 32}};
     for (int k : {0, 1, 2, 3, 6}) {
-        chebyshev(s, k);
-        EXPECT_EQ(coefs_of(s.acc_x), expected[k]) << "T" << k;
-        EXPECT_EQ(s.acc_x.cte, 1);
+        const TPoly t = chebyshev_polynomial<extended>(k);
+        EXPECT_EQ(coefs_of(t), expected[k]) << "T" << k;
+        EXPECT_EQ(t.cte, 1);
     }
 }
 
@@ -42,7 +41,6 @@ TEST(Poly, InitialCharacteristicPolynomials)
         {3, 3, {0, 0, 0, 1}},
         {1, 1, {0, 1}},
     };
-    TPolyStack<extended> s;
     for (const auto& c : cases) {
         const TPoly p = initial_char_poly(c.n, c.p);
         EXPECT_EQ(coefs_of(p), c.coefs) << "n=" << c.n << " p=" << c.p;
@@ -78,53 +76,36 @@ TEST(Poly, CleanMonicReverse)
     EXPECT_EQ(m.cte, 12);
 }
 
-TEST(Poly, StackArithmetic)
+TEST(Poly, Arithmetic)
 {
-    TPolyStack<extended> s;
-    s.acc_y = make_poly({0, 0, 1}, 2);
-    s.acc_x = make_poly({1, 1}, -1);
-    poly_add_pop(s);
-    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{-1, -1, 2}));
-    EXPECT_EQ(s.acc_x.cte, 1);
+    const TPoly sum = poly_sum(make_poly({1, 1}, -1), make_poly({0, 0, 1}, 2));
+    EXPECT_EQ(coefs_of(sum), (std::vector<extended>{-1, -1, 2}));
+    EXPECT_EQ(sum.cte, 1);
 
-    // Subtraction: acc_y − acc_x, constants folded.
-    s.acc_y = make_poly({5, 1}, 1);
-    s.acc_x = make_poly({2}, 3);
-    poly_sub_pop(s);
-    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{-1, 1}));
+    // The constants folded into the coefficients.
+    EXPECT_EQ(coefs_of(poly_difference(make_poly({5, 1}, 1), make_poly({2}, 3))), (std::vector<extended>{-1, 1}));
 
-    // Product multiplies the constants; the drop leaves acc_z = acc_t.
-    s.acc_t = make_poly({7});
-    s.acc_z = make_poly({9});
-    s.acc_y = make_poly({1, 1}, 2);
-    s.acc_x = make_poly({-1, 1}, 3);
-    poly_mul_pop(s);
-    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{-1, 0, 1}));
-    EXPECT_EQ(s.acc_x.cte, 6);
-    EXPECT_EQ(s.acc_y.coef[0], 9);
-    EXPECT_EQ(s.acc_z.coef[0], 7);
-    EXPECT_EQ(s.acc_t.coef[0], 7);
+    const TPoly product = poly_product(make_poly({-1, 1}, 3), make_poly({1, 1}, 2));
+    EXPECT_EQ(coefs_of(product), (std::vector<extended>{-1, 0, 1}));
+    EXPECT_EQ(product.cte, 6);
 
-    s.acc_x = make_poly({5});
-    poly_derive(s);
-    EXPECT_EQ(s.acc_x.degree, 0);
-    EXPECT_EQ(s.acc_x.coef[0], 0);
-    s.acc_x = make_poly({1, 2, 3}, 4);
-    poly_derive(s);
-    EXPECT_EQ(coefs_of(s.acc_x), (std::vector<extended>{2, 6}));
-    EXPECT_EQ(s.acc_x.cte, 4);
+    EXPECT_EQ(coefs_of(poly_times_x(make_poly({2, 3}))), (std::vector<extended>{0, 2, 3}));
+
+    const TPoly constant = poly_derivative(make_poly({5}));
+    EXPECT_EQ(constant.degree, 0);
+    EXPECT_EQ(constant.coef[0], 0);
+    const TPoly derivative = poly_derivative(make_poly({1, 2, 3}, 4));
+    EXPECT_EQ(coefs_of(derivative), (std::vector<extended>{2, 6}));
+    EXPECT_EQ(derivative.cte, 4);
 }
 
 TEST(Poly, StorageHoldsTheDerivativeNumeratorOfOrder40)
 {
-    TPolyStack<extended> s;
-    s.acc_y = initial_char_poly(40, 0);
-    s.acc_x = s.acc_y;
-    poly_derive(s);
-    poly_mul_pop(s);  // degree 79
-    EXPECT_EQ(s.acc_x.degree, 79);
-    s.acc_y = s.acc_x;
-    EXPECT_THROW(poly_mul_pop(s), std::length_error);  // never a write past the storage
+    const TPoly t40 = initial_char_poly(40, 0);
+    const TPoly product = poly_product(poly_derivative(t40), t40);
+    EXPECT_EQ(product.degree, 79);
+    EXPECT_THROW(poly_product(product, product), std::length_error);  // never a write past the storage
+    EXPECT_THROW(poly_times_x(poly_times_x(product)), std::length_error);
 }
 
 TEST(Poly, SortRootsKeepsEqualKeysInOrder)

@@ -15,19 +15,19 @@ struct RootsTest : ::testing::Test {
     TState st;
     TScriptedUI ui;  // any question fails the test unless scripted
     TComputation<extended> engine{st.params, ui};
+    TRoots found;
 
     void solve(const TPoly& p, bool use_told = false)
     {
         engine.refresh_tolerances();
-        engine.stack.acc_x = p;
-        find_roots(engine, use_told);
+        found = find_roots(engine, p, use_told);
     }
     // The largest |p(root)| / Σ|a_k||root|^k over roots 1..count: the backward error.
     extended worst_residual(const TPoly& p, int count) const
     {
         extended worst = 0;
         for (int i = 1; i <= count; ++i) {
-            const TRefComplex z = root(engine.roots, i);
+            const TRefComplex z = root(found, i);
             extended size = 0;
             for (int k = p.degree; k >= 0; --k)
                 size = size * std::abs(z) + std::fabs(p.coef[k]);
@@ -41,27 +41,26 @@ struct RootsTest : ::testing::Test {
 
 TEST_F(RootsTest, ConstantHasNoRoots)
 {
-    engine.roots.root_re[1] = 7;
     solve(make_poly({3}));
     EXPECT_EQ(ui.log, std::vector<std::string>{"* Não há\u00A0raízes a calcular"});
-    EXPECT_EQ(engine.roots.root_re[1], 7);
+    EXPECT_EQ(root(found, 1), TRefComplex(0, 0));
 }
 
 TEST_F(RootsTest, RootAtOriginIsLoggedAndStoredOnTop)
 {
     solve(make_poly({0, -1, 0, 1}));  // x³ − x
     EXPECT_EQ(ui.log, std::vector<std::string>{"3"});
-    EXPECT_EQ(root(engine.roots, 3), TRefComplex(0, 0));
+    EXPECT_EQ(root(found, 3), TRefComplex(0, 0));
     // Newton from −1.1 + j·1.1 finds −1 first; the last root comes from the linear step.
-    EXPECT_NEAR(std::abs(root(engine.roots, 2) - TRefComplex(-1, 0)), 0, 1e-15);
-    EXPECT_NEAR(std::abs(root(engine.roots, 1) - TRefComplex(1, 0)), 0, 1e-15);
+    EXPECT_NEAR(std::abs(root(found, 2) - TRefComplex(-1, 0)), 0, 1e-15);
+    EXPECT_NEAR(std::abs(root(found, 1) - TRefComplex(1, 0)), 0, 1e-15);
 }
 
 TEST_F(RootsTest, ConjugatePairOfXSquaredPlusOne)
 {
     solve(make_poly({1, 0, 1}));
-    EXPECT_NEAR(std::abs(root(engine.roots, 2) - TRefComplex(0, 1)), 0, 1e-15);
-    EXPECT_NEAR(std::abs(root(engine.roots, 1) - TRefComplex(0, -1)), 0, 1e-15);
+    EXPECT_NEAR(std::abs(root(found, 2) - TRefComplex(0, 1)), 0, 1e-15);
+    EXPECT_NEAR(std::abs(root(found, 1) - TRefComplex(0, -1)), 0, 1e-15);
     EXPECT_TRUE(ui.log.empty());
 }
 
@@ -69,8 +68,8 @@ TEST_F(RootsTest, DoubleRootContinuesOnTheDerivative)
 {
     solve(make_poly({1, 2, 1}), true);  // (x + 1)²
     EXPECT_EQ(ui.log, std::vector<std::string>{"+"});
-    EXPECT_EQ(root(engine.roots, 2), TRefComplex(-1, 0));
-    EXPECT_EQ(root(engine.roots, 1), TRefComplex(-1, 0));
+    EXPECT_EQ(root(found, 2), TRefComplex(-1, 0));
+    EXPECT_EQ(root(found, 1), TRefComplex(-1, 0));
 }
 
 // Newton's iteration from −1.1 + j·1.1 stays on the bisector of two roots of
@@ -90,7 +89,7 @@ TEST_F(RootsTest, SymmetricRootsNeedNoQuestion)
             const extended spacing = 2 * std::sin(std::acos(-1.0L) / n) * std::pow(c, 1.0L / n);
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j < i; ++j)
-                    EXPECT_GT(std::abs(root(engine.roots, i) - root(engine.roots, j)), 0.99L * spacing)
+                    EXPECT_GT(std::abs(root(found, i) - root(found, j)), 0.99L * spacing)
                         << "n = " << n << ", roots " << i << ", " << j;
         }
     }
@@ -102,10 +101,10 @@ TEST_F(RootsTest, SymmetricRootsNeedNoQuestion)
 TEST_F(RootsTest, LargeRootsAreAcceptedAtTheRoundingLevel)
 {
     solve(make_poly({2e14L, -3e7L, 1}));
-    std::vector<extended> found = {engine.roots.root_re[1], engine.roots.root_re[2]};
-    std::sort(found.begin(), found.end());
-    EXPECT_NEAR(found[0], 1e7L, 1e-11L);
-    EXPECT_NEAR(found[1], 2e7L, 1e-11L);
+    std::vector<extended> roots = {found.root_re[1], found.root_re[2]};
+    std::sort(roots.begin(), roots.end());
+    EXPECT_NEAR(roots[0], 1e7L, 1e-11L);
+    EXPECT_NEAR(roots[1], 2e7L, 1e-11L);
     EXPECT_TRUE(ui.log.empty());
 }
 
@@ -123,8 +122,8 @@ TEST_F(RootsTest, ZeroLeadingCoefficientLowersTheDegree)
 {
     solve(make_poly({-1, 0, 1, 0}));  // x² − 1 written with degree 3
     EXPECT_EQ(ui.log, std::vector<std::string>{"* Coeficiente de maior grau nulo: grau reduzido a 2"});
-    EXPECT_EQ(root(engine.roots, 3), TRefComplex(0, 0));
-    EXPECT_NEAR(std::abs(engine.roots.root_re[1] * engine.roots.root_re[2] + 1), 0, 1e-18);
+    EXPECT_EQ(root(found, 3), TRefComplex(0, 0));
+    EXPECT_NEAR(std::abs(found.root_re[1] * found.root_re[2] + 1), 0, 1e-18);
 }
 
 // Coefficients at the end of the range: every evaluation near the roots overflows,
@@ -139,8 +138,7 @@ TEST_F(RootsTest, ConvergenceDialogueEndsTheProgram)
         .real("Aproximação real", 0.5L)
         .real("Aproximação imag", 0.8L)
         .yes_no("Interromper (e terminar o programa)?", true);
-    engine.stack.acc_x = p;
-    EXPECT_THROW(find_roots(engine, false), TEndProgram);
+    EXPECT_THROW(find_roots(engine, p, false), TEndProgram);
     EXPECT_EQ(ui.pending(), 0u);
     ASSERT_GE(ui.log.size(), 4u);
     EXPECT_EQ(ui.log[0], "* Problemas de convergência em cálculo de raízes");

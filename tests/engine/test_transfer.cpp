@@ -28,7 +28,11 @@ struct TransferTest : ::testing::Test {
     }
     void derive(TFilter& f)
     {
-        on_filter(engine, f, [&](TFilterOf<extended>& w) { derive_f_and_p(engine, w); });
+        on_filter(engine, f, [&](TFilterOf<extended>& w) {
+            const TFAndPOf<extended> made = derive_f_and_p(engine, w.X, w.Y, w.epsilon, w.alfa);
+            w.F = made.F;
+            w.P = made.P;
+        });
     }
     // |K(jw)| = |F(jw)/P(jw)|.
     static extended K_at(const TFilter& f, extended w)
@@ -57,11 +61,11 @@ TEST_F(TransferTest, WToS)
 
 TEST_F(TransferTest, MirrorProduct)
 {
-    poly_mirror_product(engine.stack, make_poly({1, 1}, 3));  // (1 + s)(1 − s) = 1 − u
-    EXPECT_EQ(coefs_of(engine.stack.acc_x), (std::vector<extended>{1, -1}));
-    EXPECT_EQ(engine.stack.acc_x.cte, 9);
-    poly_mirror_product(engine.stack, make_poly({2, 3, 1}));  // (2 + 3s + s²)(2 − 3s + s²) = 4 − 5u + u²
-    EXPECT_EQ(coefs_of(engine.stack.acc_x), (std::vector<extended>{4, -5, 1}));
+    const TPoly first = poly_mirror_product(make_poly({1, 1}, 3));  // (1 + s)(1 − s) = 1 − u
+    EXPECT_EQ(coefs_of(first), (std::vector<extended>{1, -1}));
+    EXPECT_EQ(first.cte, 9);
+    // (2 + 3s + s²)(2 − 3s + s²) = 4 − 5u + u²
+    EXPECT_EQ(coefs_of(poly_mirror_product(make_poly({2, 3, 1}))), (std::vector<extended>{4, -5, 1}));
 }
 
 TEST_F(TransferTest, RootAngle)
@@ -78,9 +82,9 @@ TEST_F(TransferTest, RootAngle)
 // First order: F = s, P = 2, so E(s)E(−s) = 4 − u, the pole −2 and E(s) = s + 2.
 TEST_F(TransferTest, FirstOrderPoleAndE)
 {
-    TPoly E;
-    poles_and_e(engine, make_poly({0, 1}), make_poly({1}, 2), E);
-    EXPECT_EQ(root(engine.roots, 1), TRefComplex(-2, 0));
+    const TPolesOf<extended> made = poles_and_e(engine, make_poly({0, 1}), make_poly({1}, 2));
+    const TPoly& E = made.E;
+    EXPECT_EQ(root(made.poles, 1), TRefComplex(-2, 0));
     EXPECT_EQ(coefs_of(E), (std::vector<extended>{2, 1}));
     EXPECT_EQ(E.cte, 1);
     EXPECT_EQ(ui.log, (std::vector<std::string>{"- Polos calculados", "- E(s) calculado"}));
@@ -128,7 +132,7 @@ TEST_F(TransferTest, NegativeF)
     for (Case c : {Case{4, 4, 0}, Case{5, 1, 1}}) {
         TFilter& f = optimised(c.n, c.px, c.py);
         derive(f);
-        poles_and_e(engine, f.F, f.P, f.E);
+        f.E = poles_and_e(engine, f.F, f.P).E;
         EXPECT_EQ(f.F.cte, -1);
         if (f.P.degree == f.n)
             EXPECT_NEAR(f.E.cte, std::sqrt(1 + f.P.cte * f.P.cte), 1e-18);
@@ -141,14 +145,14 @@ TEST_F(TransferTest, NegativeF)
 // stays centred at 1 rad/s, with a message.
 TEST_F(TransferTest, BandEdgeWithoutSolutionIsNotNormalised)
 {
-    engine.stack.acc_x = make_poly({1, 0, 1}, 1);  // alfa·X(w) = 1 + w²
-    engine.stack.acc_y = make_poly({0.5L});         // Yr = 0.5: 0.5 + w² > 0 everywhere
-    normalise_band_edge(engine);
+    TPoly alfa_X = make_poly({1, 0, 1}, 1);  // alfa·X(w) = 1 + w²
+    TPoly Yr = make_poly({0.5L});            // Yr = 0.5: 0.5 + w² > 0 everywhere
+    EXPECT_EQ(normalise_band_edge(engine, alfa_X, Yr), 1);
     ASSERT_EQ(ui.log.size(), 2u);
     EXPECT_EQ(ui.log[0], "* Problemas de convergência na normalização; K(jw)/e não normalizado");
     EXPECT_EQ(ui.log[1].rfind("  Erro atual: ", 0), 0u);
-    EXPECT_EQ(coefs_of(engine.stack.acc_x), (std::vector<extended>{1, 0, 1}));
-    EXPECT_EQ(engine.stack.acc_y.cte, 1);
+    EXPECT_EQ(coefs_of(alfa_X), (std::vector<extended>{1, 0, 1}));
+    EXPECT_EQ(Yr.cte, 1);
 }
 
 // The imaginary rounding of a product of (s − p) over conjugate pairs grows with the
@@ -157,19 +161,18 @@ TEST_F(TransferTest, InexactECheckIsRelative)
 {
     const int n = 28;
     const extended r = 1.3L;
-    auto set_poles = [&](extended skew) {
+    auto poles = [&](extended skew) {
+        TRoots p;
         for (int k = 1; k <= n; ++k) {
             const extended theta = pi / 2 + (2 * k - 1) * pi / (2 * n);
-            engine.roots.root_re[k] = r * std::cos(theta);
-            engine.roots.root_im[k] = r * std::sin(theta) * (k == 1 ? 1 + skew : 1);
+            p.root_re[k] = r * std::cos(theta);
+            p.root_im[k] = r * std::sin(theta) * (k == 1 ? 1 + skew : 1);
         }
-        engine.stack.acc_x.degree = n;
+        return p;
     };
-    set_poles(0);
-    e_from_poles(engine, extended(1));
+    e_from_poles(engine, poles(0), n, extended(1));
     EXPECT_TRUE(ui.log.empty());
-    set_poles(1e-9L);  // a pole that has lost its conjugate by 1e-9
-    e_from_poles(engine, extended(1));
+    e_from_poles(engine, poles(1e-9L), n, extended(1));  // a pole that has lost its conjugate by 1e-9
     EXPECT_EQ(ui.log, std::vector<std::string>{"* Possível cálculo inexato do polinômio E(s)"});
 }
 
@@ -178,6 +181,6 @@ TEST_F(TransferTest, Butterworth28HasAnExactE)
 {
     TFilter& f = optimised(28, 28, 28);
     derive(f);
-    poles_and_e(engine, f.F, f.P, f.E);
+    poles_and_e(engine, f.F, f.P);
     EXPECT_EQ(ui.log_from(2), (std::vector<std::string>{"- Polos calculados", "- E(s) calculado"}));
 }

@@ -29,5 +29,5 @@ struct TAcPoint {
 
 // Simulates a netlist's own test bench with ngspice in batch mode, printing
 // V(out) with 17 digits. The netlist is copied with a control block in place
-// of its ".end".
+// of its own one.
 std::vector<TAcPoint> simulate(const std::string& netlist_path, std::string& output);

@@ -248,7 +248,46 @@ TEST_F(ExportsTest, LadderNetlistText)
               "X1 in out 0 filtro1_ladder\n"
               "Rl out 0 5.00000000000000000e+01\n"
               ".ac dec 100 1.00000000000000000e+02 1.00000000000000000e+04\n"
+              "\n"
+              "* Rodado (ngspice -b arquivo.cir), imprime o ganho de transdutor e a fase de V(out)\n"
+              ".control\n"
+              "run\n"
+              "let ganho_db = db(2*v(out)*sqrt(5.00000000000000000e+01/5.00000000000000000e+01))\n"
+              "let fase_graus = 180/pi*cph(v(out))\n"
+              "print ganho_db fase_graus\n"
+              ".endc\n"
               ".end\n");
+}
+
+// Run as it is written, the test bench prints the transducer gain over its
+// sweep: |P/E|² = 1/(1 + (f/1000)^6) for E = s³ + 2s² + 2s + 1, at each row.
+TEST_F(ExportsTest, TestBenchPrintsTheResponseWhenRun)
+{
+    st.table.filters[1] = butterworth3();
+    st.table.nfil = 1;
+    st.table.computed = true;
+    TExportRequest request;
+    request.spice_folder = dir.path().string();
+    request.scale = in_hz(50, 1000);
+    export_filter_files(st, ui, 1, request);
+    const std::string output_path = dir.file("saida.txt");
+    run_command(std::string(ONDREL_NGSPICE) + " -b " + file(1, "-ladder.cir") + " > " + output_path + " 2> " +
+                dir.file("notas.txt"));
+    const std::string output = read_bytes(output_path);
+    EXPECT_NE(output.find("frequency       ganho_db        fase_graus"), std::string::npos) << output;
+    int rows = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int index = 0;
+        extended f = 0, gain = 0, phase = 0;
+        if (line.empty() || line[0] < '0' || line[0] > '9' || !(fields >> index >> f >> gain >> phase))
+            continue;
+        const extended wanted = -10 * std::log10(1 + std::pow(f / 1000, 6.0L));
+        EXPECT_NEAR(gain, wanted, 1E-5L * std::fabs(wanted) + 1E-9L) << "at " << f << " Hz";
+        ++rows;
+    }
+    EXPECT_EQ(rows, 201) << output;
 }
 
 // Every refusal says why and writes nothing for that network.

@@ -537,6 +537,37 @@ bool overlap(const TFigure& a, const TFigure& b)
 
 }  // namespace
 
+// The step of a range whose length lies a rounding from a power of ten follows
+// the side the stored length lies on (log10 h − 0.5 is then a rounding from a
+// tie), and an exact power of ten is a tie rounded to even; the frequency's
+// offset 0.499999 keeps the power of ten just below h.
+TEST(GridStep, PowersOfTenAndTheRangesBesideThem)
+{
+    const extended below_hundredth = -0.095L - -0.105L;  // 0.0099999999999999999981
+    ASSERT_LT(below_hundredth, 0.01L);
+    const extended above_tenth = 0.1L;  // 0.10000000000000000000136
+    const extended below_tenth = std::nextafter(above_tenth, 0.0L);
+    struct Case {
+        extended h, offset, step;
+    };
+    const Case cases[] = {
+        {below_hundredth, value_step_offset, 0.001L},  // −2.5 − 8e-21 → −3
+        {above_tenth, value_step_offset, 0.1L},
+        {below_tenth, value_step_offset, 0.01L},
+        {1, value_step_offset, 1},      // −0.5 → 0
+        {10, value_step_offset, 1},     // 0.5 → 0
+        {100, value_step_offset, 100},  // 1.5 → 2
+        {8, value_step_offset, 1},
+        {360, value_step_offset, 100},
+        {below_tenth, frequency_step_offset, 0.1L},
+        {below_hundredth, frequency_step_offset, 0.01L},
+        {2, frequency_step_offset, 1},
+        {100, frequency_step_offset, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid_step(c.h, c.offset), c.step) << double(c.h) << " " << double(c.offset);
+}
+
 // Every grid line that has room carries its value, with the decimals of the
 // grid's step, so that a zoom into a ripple of 0.1 dB reads as such; no label
 // overprints another or leaves the paint box; the limits show at least the

@@ -18,7 +18,11 @@ const char* const transform_options_help =
 
 namespace {
 
-const std::string frequency_range = short_real(min_transform_frequency) + " a " + short_real(max_transform_frequency);
+// "de 1E-3 a 1E+12", as the exports say their ranges.
+std::string frequency_range()
+{
+    return range_text(min_transform_frequency, max_transform_frequency);
+}
 
 extended frequency_value(const std::vector<std::string>& args, std::size_t& i, const std::string& option)
 {
@@ -29,7 +33,7 @@ extended frequency_value(const std::vector<std::string>& args, std::size_t& i, c
     if (!parse_real_text(text, f) || !std::isfinite(f))
         throw TBatchUsageError(option + " requer frequências numéricas, não \"" + text + "\"");
     if (!(f >= min_transform_frequency && f <= max_transform_frequency))
-        throw TBatchUsageError(option + ": frequência " + text + " fora da faixa de " + frequency_range +
+        throw TBatchUsageError(option + ": frequência " + text + " fora da faixa " + frequency_range() +
                                " (rad/s, ou Hz com --hz)");
     return f;
 }
@@ -77,15 +81,15 @@ void check_transform_options(TBatchTransform& transform, const TBatchExports& ex
     if (transform.given > 0 && exports.frequency_given)
         throw TBatchUsageError("--frequency não vale com uma transformação: as frequências são as dela");
     if (!(scale.Z >= min_transform_impedance && scale.Z <= max_transform_impedance))
-        throw TBatchUsageError("--impedance fora da faixa de " + short_real(min_transform_impedance) + " a " +
-                               short_real(max_transform_impedance) + " ohms");
+        throw TBatchUsageError("--impedance fora da faixa " +
+                               range_text(min_transform_impedance, max_transform_impedance) + " ohms");
     request.dual = transform.dual;
     request.hz = scale.hz;
     request.Z = scale.Z;
     if (transform.given == 0) {  // --dual alone: the lowpass at the --frequency edge
         request.f1 = scale.w_factor;
         if (!(request.f1 >= min_transform_frequency && request.f1 <= max_transform_frequency))
-            throw TBatchUsageError("--frequency fora da faixa de " + frequency_range + " com --dual");
+            throw TBatchUsageError("--frequency fora da faixa " + frequency_range() + " com --dual");
     }
 }
 

@@ -73,15 +73,15 @@ TEST_F(BatchTransformTest, BadTransformOptionsAreUsageErrors)
     } wrong[] = {
         {{"--bandpass", "2e6", "1e6"}, "--bandpass requer F1 < F2, não 2e6 e 1e6"},
         {{"--bandstop", "1e6", "1e6"}, "--bandstop requer F1 < F2"},
-        {{"--highpass", "0"}, "--highpass: frequência 0 fora da faixa de 0.001 a 1e+12 (rad/s, ou Hz com --hz)"},
+        {{"--highpass", "0"}, "--highpass: frequência 0 fora da faixa de 1E-3 a 1E+12 (rad/s, ou Hz com --hz)"},
         {{"--highpass", "-5"}, "fora da faixa"},
         {{"--highpass", "abc"}, "--highpass requer frequências numéricas, não \"abc\""},
         {{"--highpass", "1e13"}, "fora da faixa"},
         {{"--bandpass", "1e6"}, "--bandpass requer duas frequências"},
         {{"--highpass", "1e6", "--bandpass", "1e6", "2e6"}, "dê uma só transformação"},
         {{"--highpass", "1e6", "--frequency", "1e6"}, "--frequency não vale com uma transformação"},
-        {{"--highpass", "1e6", "--impedance", "1e7"}, "--impedance fora da faixa de 0.001 a 1e+06 ohms"},
-        {{"--highpass", "1e6", "--impedance", "0"}, "--impedance requer um número positivo"},
+        {{"--highpass", "1e6", "--impedance", "1e7"}, "--impedance fora da faixa de 1E-3 a 1E+6 ohms"},
+        {{"--highpass", "1e6", "--impedance", "0"}, "--impedance requer um número de 1E-6 a 1E+9 (ohms)"},
         {{"--highpass", "1e6", "--plot", "caracteristica", "c.svg"},
          "--plot caracteristica: a função característica normalizada é a do passa-baixas"},
     };

@@ -57,7 +57,9 @@ constexpr const char* help_text_end =
     "     não pode ser lido ou escrito (mensagem na saída de erro; TABELA fica como\n"
     "     estava: as exportações são escritas antes dela);\n"
     "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\")\n"
-    "     e seus valores foram deixados de fora (3 também quando há casos de 4);\n"
+    "     e seus valores foram deixados de fora, ou a resposta de algum filtro ficou\n"
+    "     imprecisa nos extremos mesmo com o máximo de dígitos (3 também quando há\n"
+    "     casos de 4);\n"
     "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada (\"lattice\" de\n"
     "     ordem 1, zero que não pode ser criado), e falta na tabela; ou alguma\n"
     "     exportação foi recusada (o motivo na linha \"* Filtro N: ...\").\n"
@@ -157,8 +159,9 @@ TBatchStatus computed_table_status(const TFilterTable& table)
     bool inexact = false;
     bool unrealised = false;
     for (int i = 1; i <= table.nfil && i <= max_filters; ++i) {
-        inexact = inexact || table.filters[i].outcome.inexact();
-        unrealised = unrealised || table.filters[i].outcome.unrealised();
+        const TFilterOutcome& o = table.filters[i].outcome;
+        inexact = inexact || o.inexact() || o.response_inexact;
+        unrealised = unrealised || o.unrealised();
     }
     return inexact ? batch_inexact : unrealised ? batch_unrealised : batch_computed;
 }

@@ -15,13 +15,13 @@ enum TBatchStatus : int {
     batch_computed = 0,     // the table was computed and written, every network sound
     batch_interrupted = 1,  // the computation was interrupted; the file has its header
     batch_failed = 2,       // a usage error, or a file that cannot be read or written
-    batch_inexact = 3,      // some network failed its self-check and was left out
+    batch_inexact = 3,      // a network failed its self-check (left out), or a response its extremes
     batch_unrealised = 4,   // some network asked for could not be realised
 };
 
 // The status of a table that was computed and written: 3 when some network failed
-// its self-check (also when others could not be realised), 4 when some could not
-// be realised, 0 otherwise.
+// its self-check or some filter's response missed its extremes (also when others
+// could not be realised), 4 when some could not be realised, 0 otherwise.
 TBatchStatus computed_table_status(const TFilterTable& table);
 
 // args are the command-line arguments after the program's name. Log lines go to

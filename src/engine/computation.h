@@ -139,6 +139,7 @@ struct TComputation {
     std::string widen_reason;        // why this width is not enough; empty while it is
     int exchange_cycles = 0;         // cycles of the last optimisation, for the record
     bool self_check_failed = false;  // a realised network was reported imprecise
+    bool response_inexact = false;   // the response missed its extremes, and was kept
 
     // Numerical trouble that more digits may cure. In an automatic pass the stage
     // stops (interrupted) and the filter is computed again wider: true. Otherwise

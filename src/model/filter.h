@@ -31,7 +31,7 @@ struct TLatticeNet {
     std::array<TLatticeElement, lattice_capacity + 1> elements{};
 };
 
-// What the last synthesis of a filter could not deliver. A network marked here
+// What the last computation of a filter could not deliver. A network marked here
 // is left out of the filter (ladder sections zeroed, lattice counts 0), as a
 // failed synthesis leaves it; notes that are information only mark nothing.
 struct TFilterOutcome {
@@ -39,6 +39,9 @@ struct TFilterOutcome {
     bool lattice_inexact = false;
     bool ladder_unrealised = false;  // requested, but could not be realised
     bool lattice_unrealised = false;
+    // The response as stored missed its extremes at the widest width ("Resposta
+    // imprecisa nos extremos"): the results stay, reported as imprecise.
+    bool response_inexact = false;
 
     bool inexact() const { return ladder_inexact || lattice_inexact; }
     bool unrealised() const { return ladder_unrealised || lattice_unrealised; }

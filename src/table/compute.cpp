@@ -274,8 +274,10 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
             error = stored_response_error(work);
         }
     }
-    if (error > tolerance && !c.widen("resposta imprecisa nos extremos"))
+    if (error > tolerance && !c.widen("resposta imprecisa nos extremos")) {
         c.ui.log_line("* Resposta imprecisa nos extremos: erro relativo " + fmt_compact(to_extended(error)));
+        c.response_inexact = true;
+    }
     return c.widen_reason.empty();
 }
 
@@ -393,6 +395,7 @@ TPassEnd compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& fi
     filter.digits = digits;
     if (!realise(c, work, filter))
         return TPassEnd::widen;
+    filter.outcome.response_inexact = c.response_inexact;
     self_check_failed = c.self_check_failed;
     return TPassEnd::kept;
 }

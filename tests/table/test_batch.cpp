@@ -319,8 +319,10 @@ TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
 
 // The exit status tells a script whether the table can be trusted. The filter of
 // order 15 is a Butterworth filter whose networks fail their self-check in
-// extended and are computed wider; the order-1 filter has no lattice. (A network
-// that fails at every width is summed as the outcome tests show.)
+// extended and are computed wider; the order-1 filter has no lattice; Cauer 25
+// at 3/20 dB misses its response at the extremes even at 320 digits, which
+// counts as an imprecise network does. (A network that fails at every width is
+// summed as the outcome tests show.)
 TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
 {
     const std::string head = "filtros\r\n n        Amax/min px/y fx/y\r\n";
@@ -328,6 +330,8 @@ TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
     const std::string butterworth = "15 1 15\r\n 40 15\r\n";
     const std::string first = " 1 1 1\r\n 40 1\r\n";
     const std::string stuck = " 4 0.5 0 1 -1\r\n 30 2 1\r\n";  // the optimisation gives up
+    const std::string alternating = " 1 -1 1 -1 1 -1 1 -1 1 -1 1 -1";
+    const std::string cauer25 = "25 3 1" + alternating + "\r\n 20 1" + alternating + "\r\n";
     struct Case {
         const char* name;
         std::string spec;
@@ -343,6 +347,8 @@ TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
         {"computed wider", "2 " + head + third + butterworth, {}, 0, "- Calculado com 40 dígitos\n"},
         {"not realised", "2 " + head + first + third, {}, 4,
          "* Resumo: rede não realizada em 1 filtro: 1\n"},
+        {"response inexact", "2 " + head + first + cauer25, {}, 3,
+         "* Resumo: resposta imprecisa nos extremos em 1 filtro: 2; rede não realizada em 1 filtro: 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +387,9 @@ TEST(BatchStatus, WorstOutcomeOfTheTable)
         {"ladder not realised", {.ladder_unrealised = true}, 2, batch_unrealised},
         {"lattice not realised", {.lattice_unrealised = true}, 1, batch_unrealised},
         {"both", {.ladder_inexact = true, .lattice_unrealised = true}, 2, batch_inexact},
+        {"response inexact", {.response_inexact = true}, 1, batch_inexact},
+        {"response inexact, lattice not realised", {.lattice_unrealised = true, .response_inexact = true}, 2,
+         batch_inexact},
         {"beyond the table", {.ladder_inexact = true}, 3, batch_computed},
     };
     for (const Case& c : cases) {

@@ -91,8 +91,8 @@ TComplex admittance(const TCircuitElement& e, TComplex s)
     return 0;
 }
 
-// The node each node stands as once the wires are drawn: the lowest of those
-// they join.
+}  // namespace
+
 std::vector<int> wired_nodes(const TCircuit& c)
 {
     std::vector<int> node(c.nodes.size());
@@ -114,8 +114,6 @@ std::vector<int> wired_nodes(const TCircuit& c)
         node[i] = root(static_cast<int>(i));
     return node;
 }
-
-}  // namespace
 
 // The node equations Y·V = I of the circuit at s: unknowns the voltages of
 // nodes 1..N−1 (row and column k − 1 for node k), the source and Rg entering as

@@ -56,6 +56,10 @@ private:
 // (rad/s of the normalised 1 rad/s): R·Z, L·Z/W, C/(Z·W).
 TCircuit denormalised(const TCircuit& c, extended Z, extended W);
 
+// The node each node stands as once the wires are drawn: the lowest of those
+// they join. Its entry for a port is the row, plus one, of the port's voltage.
+std::vector<int> wired_nodes(const TCircuit& c);
+
 // The node equations Y·V = I at s for a source of 1 V behind Rg: row and
 // column k − 1 stand for node k (the reference has none).
 TAugmentedMatrix<TComplex> node_equations(const TCircuit& c, TComplex s);

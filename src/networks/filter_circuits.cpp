@@ -421,6 +421,15 @@ extended double_precision_error(const TFilter& filter, const TCircuit& c)
     return gain_error<double>(filter, c);
 }
 
+std::string double_precision_warning(const TFilter& filter, const TCircuit& c)
+{
+    const extended error = double_precision_error(filter, c);
+    if (error <= double_tolerance)
+        return "";
+    return "AVISO: em precisão dupla, como num simulador, o ganho desta rede se afasta de |P/E|² "
+           "(erro relativo " + value_text(error) + "); a simulação pode não reproduzir o projeto";
+}
+
 namespace {
 
 void check_response(const TFilter& f, const TCircuit& c, const std::string& network)

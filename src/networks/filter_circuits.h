@@ -58,3 +58,7 @@ inline constexpr extended circuit_tolerance = 1E-6L;
 // while its values are exact).
 extended double_precision_error(const TFilter& filter, const TCircuit& c);
 inline constexpr extended double_tolerance = 1E-6L;
+
+// The warning for such a netlist, for its header and the log; empty when a
+// simulation in double precision gives the filter.
+std::string double_precision_warning(const TFilter& filter, const TCircuit& c);

@@ -30,18 +30,27 @@ std::string scale_range_text()
            range_text(min_frequency_factor, max_frequency_factor) + " (Hz ou rad/s)";
 }
 
-std::string ladder_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
+// A netlist that would not simulate as designed in double precision carries
+// the warning in its header, and in `warning` for the log.
+std::string netlist(int number, const std::string& network, std::vector<std::string> description,
+                    const TFilter& f, const TCircuit& c, const TExportScale& scale, std::string& warning)
 {
-    const TCircuit c = ladder_circuit(f, params);
-    return spice_netlist(subcircuit_name(number, "ladder"), export_header(number, f, ladder_network, scale), c,
-                         scale);
+    warning = double_precision_warning(f, c);
+    if (!warning.empty())
+        description.push_back(warning);
+    return spice_netlist(subcircuit_name(number, network), export_header(number, f, description, scale), c, scale);
 }
 
-std::string lattice_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
+std::string ladder_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
+                           std::string& warning)
 {
-    const TCircuit c = lattice_circuit(f, params);
-    return spice_netlist(subcircuit_name(number, "lattice"), export_header(number, f, lattice_network, scale), c,
-                         scale);
+    return netlist(number, "ladder", ladder_network, f, ladder_circuit(f, params), scale, warning);
+}
+
+std::string lattice_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
+                            std::string& warning)
+{
+    return netlist(number, "lattice", lattice_network, f, lattice_circuit(f, params), scale, warning);
 }
 
 std::string touchstone_text(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
@@ -139,16 +148,23 @@ void Exportar1Click(TState& st, TUserInterface& ui)
     const TParams& params = st.params;
 
     bool ladder_exportable = false;
+    std::string warning;
+    const auto log_warning = [&] {
+        if (!warning.empty())
+            ui.log_line("* " + warning);
+    };
     try {
-        const std::string text = ladder_netlist(i, f, params, scale);
+        const std::string text = ladder_netlist(i, f, params, scale, warning);
         ladder_exportable = true;
+        log_warning();
         offer(ui, "Salvar netlist SPICE da rede ladder?", TSaveFilter::spice, "Netlist SPICE da rede ladder salva em ",
               text);
     } catch (const TExportRefused& e) {
         ui.log_line(std::string("* Netlist SPICE da rede ladder recusada: ") + e.what());
     }
     try {
-        const std::string text = lattice_netlist(i, f, params, scale);
+        const std::string text = lattice_netlist(i, f, params, scale, warning);
+        log_warning();
         offer(ui, "Salvar netlist SPICE da lattice desbalanceada sem acoplamentos?", TSaveFilter::spice,
               "Netlist SPICE da lattice salva em ", text);
     } catch (const TExportRefused& e) {
@@ -183,6 +199,7 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
     if (!usable_scale(request.scale))
         throw TExportRefused("fatores de desnormalização fora do alcance: " + scale_range_text());
     int refused = 0;
+    std::string warning;  // of a netlist; it does not count as a refusal
     // The text is made first: a refusal writes nothing.
     const auto write = [&](const std::string& folder, const std::string& suffix, const std::string& saved,
                            const std::string& refusal, const auto& make_text) {
@@ -191,6 +208,9 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             const std::string path = (std::filesystem::path(folder) / export_file_name(number, suffix)).string();
             write_export_file(path, text);
             ui.log_line(filter + saved + path);
+            if (!warning.empty())
+                ui.log_line("* " + filter + warning);
+            warning.clear();
         } catch (const TExportRefused& e) {
             ui.log_line("* " + filter + refusal + e.what());
             ++refused;
@@ -198,7 +218,7 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
     };
     const auto ladder_text = [&] {
         if (!request.parts)
-            return ladder_netlist(number, f, params, request.scale);
+            return ladder_netlist(number, f, params, request.scale, warning);
         const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
         return real_ladder_netlist(subcircuit_name(number, "ladder"), number, f, real, *request.parts, request.scale);
     };
@@ -215,7 +235,7 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
         if (f.n % 2 != 0)
             write(*request.spice_folder, "-lattice.cir", "netlist SPICE da lattice salva em ",
                   "netlist SPICE da lattice recusada: ",
-                  [&] { return lattice_netlist(number, f, params, request.scale); });
+                  [&] { return lattice_netlist(number, f, params, request.scale, warning); });
         else
             ui.log_line("- " + filter + "ordem par, sem netlist da lattice (elementos imaginários)");
     }

@@ -67,6 +67,7 @@ struct TChainMatrix {
     TComplex q = 1;
 };
 
+
 // The node equations Y·V = I at s for a source of 1 V behind Rg: row and
 // column k − 1 stand for node k (the reference has none).
 TAugmentedMatrix<TComplex> node_equations(const TCircuit& c, TComplex s);

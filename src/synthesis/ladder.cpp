@@ -248,14 +248,16 @@ void TLadderSynthesis<R>::extract_sections()
     }
 }
 
-// The ladder as stored, evaluated at this width, against P/E at this width.
+// The ladder as stored, evaluated at this width, against P/E at this width:
+// more digits while they may make every element right; where none can be had,
+// reported and left out only when it is not the filter at all.
 template <class R>
 void TLadderSynthesis<R>::check_realised_response()
 {
     const R err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
+    if (err > R(ladder_tolerance) && c_.widen("rede ladder imprecisa"))
+        return;
     if (err > R(realised_tolerance)) {
-        if (c_.widen("rede ladder imprecisa"))
-            return;
         c_.self_check_failed = true;
         f_.outcome.ladder_inexact = true;
         c_.ui.log_line("* Rede ladder imprecisa: erro relativo " + fmt_compact(to_extended(err)));

@@ -15,6 +15,7 @@
 #include "networks/filter_circuits.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "table/accuracy_support.h"
 
 // The netlists and S-parameters of computed filters, checked against the
 // filters' own P(s)/E(s): the netlists by ngspice, the S-parameters by the
@@ -130,6 +131,37 @@ TEST_F(ExportsTest, NetlistsSimulateAsDesignedInNgspice)
             }
             EXPECT_GT(compared, 150) << path;
         }
+    }
+}
+
+// The unbalanced lattice of Cauer 21 (1/100 dB) has right values, but solved in
+// double precision its node equations miss |P/E|² by some 3e-4 in the stopband:
+// its netlist is written with a warning in its header and in the log, and
+// ngspice confirms it (3e-2 dB off, where the ladder is within 1e-12 dB); the
+// ladder has no warning, and the warning is no refusal.
+TEST_F(ExportsTest, NetlistThatDoublePrecisionCannotSimulateCarriesAWarning)
+{
+    compute_table(st, {{21, 1, 1, 100}});
+    const TWidthScope width(40);
+    const TFilter& f = st.table.filters[1];
+    ASSERT_EQ(export_files(1, {}), 0) << ui.log_text();
+    const std::string warning = "* AVISO: em precisao dupla, como num simulador, o ganho desta rede se afasta";
+    int logged = 0;
+    for (const std::string& line : ui.log)
+        logged += line.rfind("* Filtro 1: AVISO: em precisão dupla", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(logged, 1) << ui.log_text();
+    for (const auto& [suffix, warned] : {std::pair{"-ladder.cir", false}, std::pair{"-lattice.cir", true}}) {
+        const std::string path = file(1, suffix);
+        const std::string text = read_bytes(path);
+        EXPECT_EQ(text.find(warning) != std::string::npos, warned) << text.substr(0, 800);
+        std::string output;
+        extended worst = 0;
+        for (const TAcPoint& p : simulate(path, output)) {
+            // From the poles and zeros: the coefficients of order 21 in extended miss by 5e-4 dB.
+            const extended wanted = -to_extended(accuracy::attenuation(f, accuracy::W(p.f / edge_hz(TExportScale{}))));
+            worst = std::max(worst, std::fabs(20 * std::log10(2 * std::hypot(p.re, p.im)) - wanted));
+        }
+        EXPECT_EQ(worst > 1E-5L, warned) << path << ": " << static_cast<double>(worst) << " dB\n" << output;
     }
 }
 

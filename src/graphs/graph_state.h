@@ -20,6 +20,15 @@ struct TZoomRect {
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// A designer's mask over the magnitude plot, normalised as the table is: at
+// most Amax dB of attenuation up to 1 rad/s, at least Amin from ws on.
+struct TPlotMask {
+    bool set = false;    // a mask was given ("Ordem mínima para uma máscara…")
+    bool shown = false;  // drawn over the magnitude curves (key M switches it)
+    extended ws = 0;     // Fs/Fp
+    extended Amax = 0, Amin = 0;
+};
+
 struct TGraphState {
     // The response plot. kind: 1 normalised characteristic function,
     // 2 magnitude, 3 group delay, 4 phase.
@@ -50,6 +59,8 @@ struct TGraphState {
     std::int32_t pz_area_left = 57, pz_area_top = 0, pz_area_right = 0, pz_area_bottom = 0;
     extended pz_x_scale = 1, pz_x_offset = 0;
     extended pz_y_scale = -1, pz_y_offset = 0;
+
+    TPlotMask mask;
 
     // One rubber band serves both windows.
     TZoomRect zoom_rect;

@@ -22,6 +22,15 @@ struct TZoomRect {
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// A designer's mask over the magnitude plot, normalised as the table is: at
+// most Amax dB of attenuation up to 1 rad/s, at least Amin from ws on.
+struct TPlotMask {
+    bool set = false;    // a mask was given ("Ordem mínima para uma máscara…")
+    bool shown = false;  // drawn over the magnitude curves (key M switches it)
+    extended ws = 0;     // Fs/Fp
+    extended Amax = 0, Amin = 0;
+};
+
 struct TGraphState {
     // The response plot. kind: 1 normalised characteristic function,
     // 2 magnitude, 3 group delay, 4 phase.
@@ -58,6 +67,7 @@ struct TGraphState {
     // band marked, the poles and zeros where the transform puts them.
     std::optional<TTransform> transform;
     bool transform_hz = false;
+    TPlotMask mask;
 
     // One rubber band serves both windows.
     TZoomRect zoom_rect;

@@ -325,6 +325,34 @@ extended largest_delay(const TGraphContext& c, const TTransform& t)
     return largest > 0 ? largest : 1;
 }
 
+// The mask's edges, dashed: the Amax line up to 1 rad/s and down from there,
+// the Amin line from ws on and up from there; what falls outside the area is cut
+// at its border.
+void draw_mask(const TGraphState& g, TCanvas& canvas)
+{
+    const TPlotMask& m = g.mask;
+    auto column = [&](extended w) {
+        const extended u = g.plot_log ? std::log(w) : w;
+        return static_cast<int>(std::lround(std::clamp<extended>(g.x_scale * u + g.x_offset, g.area_left, g.area_right)));
+    };
+    auto row = [&](extended y) {
+        return static_cast<int>(std::lround(std::clamp<extended>(g.y_scale * y + g.y_offset, g.area_top, g.area_bottom)));
+    };
+    if (g.plot_log && !(g.plot_wmin > 0))
+        return;
+    canvas.set_pen_colour(g.black_white ? colour_white : colour_red);
+    canvas.set_pen_style(TPenStyle::dashed);
+    const int passband_row = row(-m.Amax);
+    const int passband_column = column(1);
+    canvas.line(g.area_left, passband_row, passband_column, passband_row);
+    canvas.line(passband_column, passband_row, passband_column, g.area_bottom);
+    const int stopband_row = row(-m.Amin);
+    const int stopband_column = column(m.ws);
+    canvas.line(stopband_column, g.area_top, stopband_column, stopband_row);
+    canvas.line(stopband_column, stopband_row, g.area_right, stopband_row);
+    canvas.set_pen_style(TPenStyle::solid);
+}
+
 void plot_from_params(TGraphContext& c, TCanvas& canvas, int kind, extended ymin, extended ymax)
 {
     if (!c.table.computed)
@@ -494,6 +522,8 @@ void plot_response(TGraphContext& c, TCanvas& canvas, int kind, extended wmin, e
     const std::vector<TPoint> drawn = draw_curves(c, canvas, kind, file);
     if (g.transform)
         mark_band(g, canvas);
+    if (kind == kind_magnitude && g.mask.set && g.mask.shown)
+        draw_mask(g, canvas);
     if (g.legend)
         draw_legend(canvas, {g.area_left, g.area_top, g.area_right, g.area_bottom}, g,
                     std::clamp(c.table.nfil, 0, max_filters), g.black_white, drawn);

@@ -165,6 +165,9 @@ extended cauer_reach(const TMaskTerms& t, int n)
 
 // ---- Filters computed with the engine ----
 
+// The highest order whose edges are computed in extended first.
+constexpr int highest_extended_order = 20;
+
 // Nobody to ask: whatever asks to be interrupted is, numbers stay as proposed,
 // and a "* " line counts as trouble that more digits may cure.
 class TQuietUI final : public TUserInterface {
@@ -217,7 +220,7 @@ extended selectivity_at_width(const TParams& params, const TFilter& f, bool wide
 }  // namespace
 
 extended computed_selectivity(const TParams& params, int n, int px, int py, extended Amax,
-                              extended Amin)
+                              extended Amin, extended at_least)
 {
     TFilter f;
     f.n = n;
@@ -232,11 +235,17 @@ extended computed_selectivity(const TParams& params, int n, int px, int py, exte
     init_extremes(n, py, f.fy);
     init_extreme_freqs(n, px, f.wx);
     init_extreme_freqs(n, py, f.wy);
-    if (const extended s = selectivity_at_width<extended>(params, f, false); s > 0)
-        return s;
+    // No filter of order n is more selective than the Cauer: a value below it
+    // (or below 1) is the rounding of a width too narrow for this filter. Above
+    // order 20 extended is not trusted at all: selective filters of orders 26
+    // to 28 at 140 dB came out too selective, yet less than the Cauer.
+    const extended lowest = std::max(extended{1}, at_least * (1 - 1E-12L));
+    if (n <= highest_extended_order)
+        if (const extended s = selectivity_at_width<extended>(params, f, false); s > lowest)
+            return s;
     for (const int digits : wider_widths) {
         const TWidthScope width(digits);
-        if (const extended s = selectivity_at_width<wide>(params, f, true); s > 0)
+        if (const extended s = selectivity_at_width<wide>(params, f, true); s > lowest)
             return s;
     }
     return 0;
@@ -331,7 +340,11 @@ extended TOrderSearch::selectivity(TFamilyOrder& f, int n, int px, int py, exten
     if (found != computed_.end())
         return found->second;
     const extended Amin = x == t_.x_min ? mask_.Amin : decibels_of_log_excess(x);
-    const extended s = computed_selectivity(params_, n, px, py, mask_.Amax, Amin);
+    TMaskTerms at_x = t_;
+    at_x.x_min = x;
+    at_x.ln_L = (x - t_.x_max) / 2;
+    const extended cauer = cauer_edge(mask_, at_x, n) / mask_.Fp;
+    const extended s = computed_selectivity(params_, n, px, py, mask_.Amax, Amin, cauer);
     ++f.computed;
     if (s == 0 && f.trouble.empty())
         f.trouble = "cálculo falhou na ordem " + fmt_int(n);

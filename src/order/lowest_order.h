@@ -69,7 +69,9 @@ std::vector<TFamilyOrder> lowest_orders(const TMask& mask, const TParams& params
 
 // The normalised stopband edge ws/wp of a filter of order n with px, py, Amax
 // and Amin at maximum selectivity, from its optimised X and Y: wp where
-// alfa·X(w) = Yr(w), ws where X(w) = alfa·Yr(w). Computed in extended, and
-// wider while numerical trouble asks for it; 0 when no width served.
+// alfa·X(w) = Yr(w), ws where X(w) = alfa·Yr(w). Computed in extended up to
+// order 20 (with 40 digits above), and wider while numerical trouble asks for it or the value falls below
+// `at_least` (the Cauer's, which no filter of the order beats); 0 when no
+// width served.
 extended computed_selectivity(const TParams& params, int n, int px, int py, extended Amax,
-                              extended Amin);
+                              extended Amin, extended at_least = 1);

@@ -58,16 +58,19 @@ std::vector<TFilterSpec> family_filters(const std::vector<TFamilyOrder>& familie
 
 int place_filters(TFilterTable& table, const std::vector<TFilterSpec>& filters, bool replace)
 {
-    std::vector<TFilterSpec> all;
-    if (!replace)
-        for (int i = 1; i <= table.nfil && i <= max_filters; ++i)
-            all.push_back(specification_of(table.filters[i]));
-    const std::size_t before = all.size();
-    for (const TFilterSpec& s : filters)
-        if (all.size() < static_cast<std::size_t>(max_filters))
-            all.push_back(s);
-    store_specifications(table, all);
-    return static_cast<int>(all.size() - before);
+    // The table's own entries are left as they are: they may not have been
+    // verified yet, and only a verification may refuse them.
+    const int first = replace ? 1 : std::clamp(table.nfil + 1, 1, max_filters + 1);
+    int i = first;
+    for (const TFilterSpec& s : filters) {
+        if (i > max_filters)
+            break;
+        store_specification(table.filters[i], s);
+        ++i;
+    }
+    table.nfil = i - 1;
+    table.computed = false;
+    return i - first;
 }
 
 void write_family_specifications(const std::vector<TFilterSpec>& filters, const std::string& path)

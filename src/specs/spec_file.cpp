@@ -100,25 +100,27 @@ std::optional<std::vector<TFilterSpec>> read_spec_file(TUserInterface& ui, const
     return filters;
 }
 
+void store_specification(TFilter& f, const TFilterSpec& spec)
+{
+    f.n = spec.n;
+    f.px = spec.px;
+    f.py = spec.py;
+    f.Amax = spec.Amax;
+    f.Amin = spec.Amin;
+    f.fx = spec.fx;
+    f.fy = spec.fy;
+    compute_epsilon_alfa(f);
+    f.X = initial_char_poly(f.n, f.px);
+    f.Y = initial_char_poly(f.n, f.py);
+    f.unverified = false;  // checked on the way in, as the verification does
+    f.results_stale = true;
+}
+
 void store_specifications(TFilterTable& table, const std::vector<TFilterSpec>& filters)
 {
     const int N = std::min(static_cast<int>(filters.size()), max_filters);
-    for (int i = 1; i <= N; ++i) {
-        const TFilterSpec& spec = filters[static_cast<std::size_t>(i - 1)];
-        TFilter& f = table.filters[i];
-        f.n = spec.n;
-        f.px = spec.px;
-        f.py = spec.py;
-        f.Amax = spec.Amax;
-        f.Amin = spec.Amin;
-        f.fx = spec.fx;
-        f.fy = spec.fy;
-        compute_epsilon_alfa(f);
-        f.X = initial_char_poly(f.n, f.px);
-        f.Y = initial_char_poly(f.n, f.py);
-        f.unverified = false;  // the reader checked it as the verification does
-        f.results_stale = true;
-    }
+    for (int i = 1; i <= N; ++i)
+        store_specification(table.filters[i], filters[static_cast<std::size_t>(i - 1)]);
     table.nfil = N;
     table.computed = false;
     ++table.revision;

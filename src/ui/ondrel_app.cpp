@@ -31,13 +31,14 @@
 #include "ui/main_form.h"
 #include "ui/main_menu.h"
 #include "ui/modal.h"
+#include "ui/order_form.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
 #include "ui/prompt_place.h"
 #include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
-TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
+TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_window_, graphs_.mask, *this)
 {
     // QApplication took the locale of the environment; the core writes and reads
     // numbers with '.' through the C library.
@@ -63,6 +64,8 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
     Instrucoes = std::make_unique<TInstructionsForm>();
     PolosZeros = std::make_unique<TPoleZeroForm>(st_, graphs_, *this, *this);
     Instrucoes->place_on(QGuiApplication::primaryScreen(), QSize());
+    OrdemMinima = std::make_unique<TOrderForm>(order_window_, *this, Form1.get());
+    connect(Especificacoes.get(), &TSpecForm::order_requested, this, &TOndrelApp::OrdemminimaClick);
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
     Form1->Memo1->append_line("Ondrel: desenvolvido pela equipe do projeto Ondrel");
@@ -124,6 +127,13 @@ void TOndrelApp::Especificar11Click()
         spec_window_placed_ = true;
     }
     show_window(Especificacoes.get());
+}
+
+void TOndrelApp::OrdemminimaClick()
+{
+    if (running_ || ended_ || computing_)
+        return;
+    OrdemMinima->exec();
 }
 
 void TOndrelApp::Ler1Click()

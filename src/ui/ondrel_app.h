@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 
 #include "graphs/graph_state.h"
+#include "order/order_window.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "specs/config.h"
@@ -33,6 +34,7 @@ class TGraphParamsForm;
 class TInstructionsForm;
 class TMainForm;
 class TNumberPrompt;
+class TOrderForm;
 class TParamsForm;
 class TPlotForm;
 class TPoleZeroForm;
@@ -67,6 +69,7 @@ public:
     TGraphParamsForm* graph_params_form() const { return ParametrosGraficos.get(); }
     TInstructionsForm* instructions() const { return Instrucoes.get(); }
     TPoleZeroForm* pole_zero_form() const { return PolosZeros.get(); }
+    TOrderForm* order_form() const { return OrdemMinima.get(); }
 
     void run_command(const std::function<void()>& command) override;
     // A command that computes the table or a filter (see above).
@@ -95,6 +98,8 @@ public:
     void Instrues1Click();
     void Fim1Click();
     void Sobre1Click();
+    // "Ordem mínima para uma máscara…" of the specification window: the modal dialog.
+    void OrdemminimaClick();
 
     // TUserInterface
     bool ask_yes_no(const std::string& question) override;
@@ -158,6 +163,7 @@ private:
     TSpecWindow spec_window_;
     TParamsWindow params_window_;
     TGraphState graphs_;  // shared by the graph window and the pole-zero window
+    TOrderWindow order_window_;
 
     // Created in this order, the main window first.
     std::unique_ptr<TMainForm> Form1;
@@ -171,6 +177,8 @@ private:
     std::unique_ptr<TGraphParamsForm> ParametrosGraficos;
     std::unique_ptr<TInstructionsForm> Instrucoes;
     std::unique_ptr<TPoleZeroForm> PolosZeros;
+    // Beside the eleven: the dialog of the specification window's command.
+    std::unique_ptr<TOrderForm> OrdemMinima;
 
     bool activated_once_ = false;
     bool running_ = false;    // a command is running

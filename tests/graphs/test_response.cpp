@@ -794,3 +794,37 @@ TEST_F(ResponseTest, FilterWithoutUsableRootsIsDrawnFromItsPolynomials)
         }
     }
 }
+
+// A mask given, the magnitude plot shows it dashed in red: the Amax line up to
+// 1 rad/s and down from there, the Amin line from ws on and up from there. The
+// key M hides it; other plots never show it.
+TEST_F(ResponseTest, MaskOverTheMagnitudeWhenShown)
+{
+    compute({{3, 1, 1}});
+    graphs.mask = TPlotMask{true, true, 2, 1, 40};
+    auto mask_lines = [&] {
+        std::vector<std::array<int, 4>> found;
+        for (const TFigure& f : canvas.lines_of_style(TPenStyle::dashed))
+            if (f.pen == colour_red)
+                found.push_back(f.corners());
+        return found;
+    };
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    const int left = graphs.area_left, right = graphs.area_right;
+    const int top = graphs.area_top, bottom = graphs.area_bottom;
+    const std::vector<std::array<int, 4>> expected = {
+        {left, row_of(-1), column_of(1), row_of(-1)},
+        {column_of(1), row_of(-1), column_of(1), bottom},
+        {column_of(2), top, column_of(2), row_of(-40)},
+        {column_of(2), row_of(-40), right, row_of(-40)},
+    };
+    EXPECT_EQ(mask_lines(), expected);
+    EXPECT_EQ(graph_key(context, 'm'), TKeyAction::redraw);
+    EXPECT_FALSE(graphs.mask.shown);
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    EXPECT_TRUE(mask_lines().empty());
+    graph_key(context, 'M');
+    EXPECT_TRUE(graphs.mask.shown);
+    plot(kind_phase, 0.1L, 10, -180, 180);
+    EXPECT_TRUE(mask_lines().empty());
+}

@@ -12,20 +12,24 @@
 
 namespace {
 
-std::complex<extended> at_jw(const TPoly& p, extended w)
+// c·Π(jw − r_i) over the roots stored (the factored form keeps its accuracy
+// beside the band edge of selective filters, where the coefficients' does not).
+std::complex<extended> factored_at_jw(const TPoly& p, const TOrderArray& re, const TOrderArray& im, extended w)
 {
-    std::complex<extended> v(0);
+    std::complex<extended> v(p.cte * p.coef[p.degree]);
     const std::complex<extended> s(0, w);
-    for (int i = p.degree; i >= 0; --i)
-        v = v * s + p.coef[i];
-    return v * p.cte;
+    for (int i = 1; i <= p.degree; ++i)
+        v *= s - std::complex<extended>(re[i], im[i]);
+    return v;
 }
 
 }  // namespace
 
 extended computed_attenuation(const TFilter& f, extended w)
 {
-    return 10 * std::log10(std::norm(at_jw(f.E, w)) / std::norm(at_jw(f.P, w)));
+    const std::complex<extended> e = factored_at_jw(f.E, f.pole_re, f.pole_im, w);
+    const std::complex<extended> p = factored_at_jw(f.P, f.zero_re, f.zero_im, w);
+    return 10 * std::log10(std::norm(e) / std::norm(p));
 }
 
 TFilter computed_filter(int n, int px, int py, extended Amax, extended Amin)

@@ -5,7 +5,7 @@
 #include "model/filter.h"
 #include "model/params.h"
 
-// 10·log10 |E(jw)/P(jw)|² in dB, from the stored polynomials.
+// 10·log10 |E(jw)/P(jw)|² in dB, from the stored poles, zeros and constants.
 extended computed_attenuation(const TFilter& f, extended w);
 
 // The filter (n, px, py, Amax, Amin) at maximum selectivity, computed as the

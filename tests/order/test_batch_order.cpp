@@ -64,14 +64,14 @@ TEST(BatchOrder, PrintsTheFourClassicalOrdersFirstThenTheLadderForms)
 
 TEST(BatchOrder, OrdersBeyond40AreSaidSo)
 {
-    const TRun r = batch({"--order", "1", "1.001", "0.5", "40"});
+    const TRun r = batch({"--order", "1", "1.02", "0.1", "80"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "butterworth >40");
     EXPECT_EQ(lines[1], "chebyshev >40");
     EXPECT_EQ(lines[2], "inverse-chebyshev >40");
-    EXPECT_EQ(lines[3].rfind("cauer ", 0), 0u);
+    EXPECT_EQ(lines[3], "cauer 16");
 }
 
 // The file written for a mask computes as it is with status 0, and every filter

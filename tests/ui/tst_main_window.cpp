@@ -510,6 +510,7 @@ void TestMainWindow::instructions_and_about_box()
         "C: Graficos em preto e branco (exceto polos e zeros).",
         "#: Coloca o gráfico em 640x400 pixels.",
         "N: Mostrar ou esconder a legenda (número, cor e traço de cada filtro).",
+        "M: Mostrar ou esconder a máscara no gráfico dos módulos.",
         "PgUp, PgDn ou a roda do mouse: Rolar a legenda quando os filtros não cabem nela.",
         "O efeito das mudanças de escala é temporário. Para mudanças permanentes ou precisas",
         "há uma janela onde os valores podem ser especificados.",

@@ -154,6 +154,10 @@ template <class R>
 TComplexOf<R> stored_transfer(const TFilterOf<R>& work, const R& w)
 {
     using Z = TComplexOf<R>;
+    // A P or E cleaned away entirely (a toln as large as its coefficients) has
+    // no response: zero, which the check then finds wrong.
+    if (work.P.degree < 0 || work.E.degree < 0)
+        return Z(R(0));
     const Z s(R(0), w);
     auto stored = [](const R& x) { return R(to_extended(x)); };
     Z p(stored(work.P.cte) * stored(work.P.coef[work.P.degree]));

@@ -326,3 +326,22 @@ TEST_F(ChangedTableTest, ChangedFiltersHaveNoResults)
     EXPECT_FALSE(has_results(st.table, 1));
     EXPECT_EQ(filters_where(st.table, &TFilter::unverified), (std::vector<int>{1, 2}));
 }
+
+// A toln as large as the coefficients, typed where the configuration's range is
+// not checked, cleans P or E away: the computation ends without reading past
+// their coefficients (the sanitizer build aborted here) and never stores a
+// network for it.
+TEST(PipelineTolerances, TolnThatCleansEverythingAwayReadsNothingOutside)
+{
+    TState st;
+    TStoppingUI ui;
+    st.params.toln = 10;
+    for (int i = 1; i <= 2; ++i)
+        set_filter(st, i, i == 1 ? 5 : 7, 1, i == 1 ? 1 : 7);
+    st.table.nfil = 2;
+    Calcular1Click(st, ui);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_TRUE(finite(st.table.filters[i].P)) << i;
+        EXPECT_TRUE(finite(st.table.filters[i].E)) << i;
+    }
+}

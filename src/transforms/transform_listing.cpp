@@ -10,6 +10,13 @@
 
 namespace {
 
+// Henries and farads of a real band lie far below 1: the fixed form of the
+// normalised listing would keep few of their digits, the exponent form keeps 18.
+std::string denormalised_text(extended x)
+{
+    return text_exp(x, 26);
+}
+
 std::string kind_name(TTransformKind kind)
 {
     switch (kind) {
@@ -105,12 +112,14 @@ std::vector<std::string> transform_header(const TTransformRequest& request)
                         " em paralelo, cada C vira L e C em série, ressonantes em w0");
         break;
     }
-    if (is_band(request.kind))
+    if (is_band(request.kind)) {
+        // Two lines: the log cuts a line at 255 characters.
         lines.push_back("Cada tanque (zero de transmissão finito) vira quatro elementos na forma de Foster:"
                         " dois tanques paralelos em série (ramo em série) ou dois L-C série em paralelo (ramo"
-                        " em paralelo). Por quê: elementos positivos para todo tanque (resíduos de uma"
-                        " reatância), e cada par ressona numa das duas imagens do zero e o cria sozinho,"
-                        " afinado à parte");
+                        " em paralelo).");
+        lines.push_back("Por quê: elementos positivos para todo tanque (resíduos de uma reatância), e cada par"
+                        " ressona numa das duas imagens do zero e o cria sozinho, afinado à parte");
+    }
     return lines;
 }
 
@@ -126,7 +135,7 @@ std::vector<std::string> transform_summary(const TCircuit& lowpass, const TTrans
             spread_line(c, TElementKind::inductor), spread_line(c, TElementKind::capacitor)};
 }
 
-void list_save_transformed_ladder(const TParams& params, TUserInterface& ui, const TCircuit& lowpass,
+void list_save_transformed_ladder(const TParams&, TUserInterface& ui, const TCircuit& lowpass,
                                   const TTransformRequest& request)
 {
     TCircuit c;
@@ -139,11 +148,11 @@ void list_save_transformed_ladder(const TParams& params, TUserInterface& ui, con
     ui.log_line("Rede ladder LC d. t. " + transform_caption(request) + (request.dual ? ", forma dual:" : ":"));
     for (const std::string& line : transform_header(request))
         ui.log_line(line);
-    ui.log_line("Rg: " + listed(params, c.Rg));
-    ui.log_line("Rl: " + listed(params, c.Rl));
+    ui.log_line("Rg: " + denormalised_text(c.Rg));
+    ui.log_line("Rl: " + denormalised_text(c.Rl));
     for (const TCircuitElement& e : c.elements)
         if (e.kind != TElementKind::wire)
-            ui.log_line(e.name + ": " + listed(params, e.value));
+            ui.log_line(e.name + ": " + denormalised_text(e.value));
     for (const std::string& line : transform_summary(lowpass, request))
         ui.log_line(line);
     if (!ui.ask_yes_no("Salvar rede ladder transformada?"))
@@ -152,11 +161,11 @@ void list_save_transformed_ladder(const TParams& params, TUserInterface& ui, con
     if (!path)
         return;
     TTextFileWriter out(*path);
-    out.write_line("RG " + filed(params, c.Rg));
-    out.write_line("RL " + filed(params, c.Rl));
+    out.write_line("RG " + denormalised_text(c.Rg));
+    out.write_line("RL " + denormalised_text(c.Rl));
     for (const TCircuitElement& e : c.elements)
         if (e.kind != TElementKind::wire)
-            out.write_line(e.name + " " + filed(params, e.value));
+            out.write_line(e.name + " " + denormalised_text(e.value));
     out.close();
     ui.log_line("Rede ladder transformada salva em " + *path);
 }

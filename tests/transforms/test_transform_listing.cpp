@@ -60,17 +60,17 @@ TEST(TransformListing, ListedAndSaved)
     const auto has = [&](const std::string& line) {
         return std::find(ui.log.begin(), ui.log.end(), line) != ui.log.end();
     };
-    EXPECT_TRUE(has("Rg: " + listed(params, 50))) << ui.log_text();
-    EXPECT_TRUE(has("C1: " + listed(params, 0.552976L / 3 / 50))) << ui.log_text();
-    EXPECT_TRUE(has("L1: " + listed(params, 3 / (4 * 0.552976L) * 50))) << ui.log_text();
+    EXPECT_TRUE(has("Rg: " + text_exp(50, 26))) << ui.log_text();
+    EXPECT_TRUE(has("C1: " + text_exp(0.552976L / 3 / 50, 26))) << ui.log_text();
+    EXPECT_TRUE(has("L1: " + text_exp(3 / (4 * 0.552976L) * 50, 26))) << ui.log_text();
     EXPECT_TRUE(has("Forma usual: 4 indutores e 4 capacitores; forma dual: 4 indutores e 4 capacitores"))
         << ui.log_text();
     EXPECT_EQ(ui.log.back(), "Rede ladder transformada salva em " + dir.file("bp.val"));
 
     const std::string text = read_bytes(dir.file("bp.val"));
     EXPECT_EQ(text.substr(0, text.find("\r\n", text.find("\r\n") + 2) + 2),
-              "RG " + filed(params, 50) + "\r\nRL " + filed(params, 50) + "\r\n");
-    EXPECT_NE(text.find("\r\nC1 " + filed(params, 0.552976L / 3 / 50) + "\r\n"), std::string::npos) << text;
+              "RG " + text_exp(50, 26) + "\r\nRL " + text_exp(50, 26) + "\r\n");
+    EXPECT_NE(text.find("\r\nC1 " + text_exp(0.552976L / 3 / 50, 26) + "\r\n"), std::string::npos) << text;
     // Eight elements: two for each capacitor, four for the tank.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
 }

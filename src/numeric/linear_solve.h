@@ -6,28 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "numeric/complex.h"
-#include "numeric/real.h"
+#include "numeric/horner.h"
 
 // Rows 0..N−1 of N + 1 entries each, column N the right side.
 template <class T>
 using TAugmentedMatrix = std::vector<std::vector<T>>;
-
-namespace linear_solve_detail {
-
-template <class R>
-R pivot_size(const R& x)
-{
-    using std::fabs;
-    return fabs(x);
-}
-template <class R>
-R pivot_size(const TComplexOf<R>& z)
-{
-    return magnitude(z);
-}
-
-}  // namespace linear_solve_detail
 
 // x with A·x = b. Precondition: every row has N + 1 entries. The matrix is
 // consumed (reduced to upper triangular form). A singular A gives entries that
@@ -35,12 +18,12 @@ R pivot_size(const TComplexOf<R>& z)
 template <class T>
 std::vector<T> solve_linear(TAugmentedMatrix<T> Ab)
 {
-    using linear_solve_detail::pivot_size;
     const std::size_t N = Ab.size();
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t pivot = k;
+        // |re| + |im| for a complex entry, as LAPACK's izamax pivots: cheaper than the modulus.
         for (std::size_t i = k + 1; i < N; ++i)
-            if (pivot_size(Ab[i][k]) > pivot_size(Ab[pivot][k]))
+            if (size_of(Ab[i][k]) > size_of(Ab[pivot][k]))
                 pivot = i;
         std::swap(Ab[k], Ab[pivot]);
         for (std::size_t i = k + 1; i < N; ++i) {

@@ -60,15 +60,3 @@ inline TPoly initial_char_poly(int n, int p)
 // part. Equal keys keep their order.
 template <class R>
 void sort_roots(TRootsOf<R>& r, int count, bool by_real);
-
-// The polynomial converted to another real type, coefficient by coefficient.
-template <class To, class From>
-TPolyOf<To> poly_cast(const TPolyOf<From>& p)
-{
-    TPolyOf<To> q;
-    q.degree = p.degree;
-    q.cte = To(p.cte);
-    for (int i = 0; i <= max_poly_degree; ++i)
-        q.coef[i] = To(p.coef[i]);
-    return q;
-}

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/poly.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/extremes.h"
@@ -106,16 +105,8 @@ void store_specifications(TFilterTable& table, const std::vector<TFilterSpec>& f
     for (int i = 1; i <= N; ++i) {
         const TFilterSpec& spec = filters[static_cast<std::size_t>(i - 1)];
         TFilter& f = table.filters[i];
-        f.n = spec.n;
-        f.px = spec.px;
-        f.py = spec.py;
-        f.Amax = spec.Amax;
-        f.Amin = spec.Amin;
-        f.fx = spec.fx;
-        f.fy = spec.fy;
-        compute_epsilon_alfa(f);
-        f.X = initial_char_poly(f.n, f.px);
-        f.Y = initial_char_poly(f.n, f.py);
+        static_cast<TFilterSpec&>(f) = spec;
+        set_up_filter(f);
     }
     table.nfil = N;
     table.computed = false;

@@ -7,13 +7,13 @@
 
 #include "model/state.h"
 
-struct TFilterSpec {
+struct TExportCase {
     int n, px, py;
     extended Amin;
 };
 
 // A computed table of these filters (Amax 1 dB), every network realised.
-void compute_table(TState& st, const std::vector<TFilterSpec>& specs);
+void compute_table(TState& st, const std::vector<TExportCase>& specs);
 
 // |P(jw)/E(jw)|², constants included.
 extended design_gain(const TFilter& f, extended w);

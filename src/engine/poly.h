@@ -8,7 +8,8 @@
 #include "numeric/extended.h"
 #include "numeric/poly.h"
 
-// Real and imaginary parts of the roots last computed, entries 1..degree.
+// The roots of a polynomial as a stage returns them: real and imaginary parts,
+// entries 1..degree (0 unused).
 template <class R>
 struct TRootsOf {
     std::array<R, max_poly_degree + 1> root_re{};

@@ -20,6 +20,7 @@ struct TBatchUsageError : std::runtime_error {
 struct TBatchExports {
     TExportRequest request;
     std::vector<std::pair<int, std::string>> plots;  // (plot kind, file); kind 5 the poles and zeros
+    bool frequency_given = false;  // --frequency: for --hz to qualify, and refused beside a transform
 };
 
 // The option at args[i] when it is one of the exports', with its value (i then
@@ -27,8 +28,19 @@ struct TBatchExports {
 // invalid value throws TBatchUsageError.
 bool take_export_option(const std::vector<std::string>& args, std::size_t& i, TBatchExports& exports);
 
-// The options as a whole: a sweep only with --touchstone, and its limits.
+// The options as a whole: --hz only with a frequency, a sweep only with
+// --touchstone, and its limits.
 void check_export_options(TBatchExports& exports);
+
+// The places the exports will be written, before anything is computed: the
+// folder of --spice and --touchstone is a folder or can be made one, and the
+// folder of each --plot file exists (it is not made). Throws TIoError naming
+// the option, the place and the reason.
+// Refuses (TIoError) a plot's file that cannot be written, unless its folder
+// is one that --spice or --touchstone will make.
+void check_plot_place(const TBatchExports& exports, const std::string& option, const std::string& path);
+
+void check_export_places(const TBatchExports& exports);
 
 // Writes the requested files of every filter of the computed table and the
 // plots. Returns the number of networks refused. File errors throw TIoError.

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "app/batch_run.h"
-#include "model/atomic_file.h"
+#include "app/batch_ui.h"
 
 int main(int argc, char* argv[])
 {
-    // Killed while writing: the file being written goes too, the old one stays.
-    remove_unfinished_files_on_signals();
+    // Interrupted, it stops where "Parar" would; killed while writing, the file
+    // being written goes too, the old one stays.
+    stop_on_signals();
     return run_batch(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -4,12 +4,16 @@
 #include <optional>
 
 #include "app/batch_exports.h"
+#include "app/batch_order.h"
+#include "app/batch_transform.h"
+#include "app/batch_parts.h"
 #include "app/batch_ui.h"
 #include "table/compute.h"
 #include "model/numeric_field.h"
 #include "model/state.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
+#include "model/version.h"
 #include "specs/config.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
@@ -19,7 +23,9 @@ namespace {
 
 constexpr const char* usage_line =
     "Uso: ondrel-batch [--config ARQUIVO] [--list N]... [--spice PASTA] [--touchstone PASTA]\n"
-    "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n";
+    "                  [--highpass FC | --bandpass F1 F2 | --bandstop F1 F2] [--dual]\n"
+    "                  [--plot TIPO ARQUIVO]... [outras opções] ESPECIFICAÇÕES TABELA\n"
+    "       ondrel-batch --order FP FS AMAX AMIN [ESPECIFICAÇÕES]\n";
 
 constexpr const char* help_text =
     "\n"
@@ -34,6 +40,7 @@ constexpr const char* help_text =
 // After the options of the exports.
 constexpr const char* help_text_end =
     "  --help            mostra esta ajuda\n"
+    "  --version         mostra a versão do programa\n"
     "\n"
     "As mensagens vão para a saída padrão, uma por linha, em UTF-8. As perguntas são\n"
     "respondidas sem intervenção: as que começam por \"Interromper\" recebem \"Sim\",\n"
@@ -42,12 +49,17 @@ constexpr const char* help_text_end =
     "\n"
     "Saída:\n"
     "  0  tabela calculada e escrita, todas as redes pedidas realizadas e conferidas;\n"
-    "  1  cálculo interrompido: TABELA é escrita com as especificações e \"Tabela não\n"
+    "  1  cálculo interrompido (também por SIGINT ou SIGTERM, que o param como\n"
+    "     \"Parar\"): TABELA é escrita com as especificações e \"Tabela não\n"
     "     calculada. Apenas cabeçalho escrito\";\n"
-    "  2  erro de uso, número de --list fora da tabela, ou arquivo que não pode ser\n"
-    "     lido ou escrito (mensagem na saída de erro; TABELA fica como estava);\n"
+    "  2  erro de uso (as opções são conferidas antes do cálculo), número de --list\n"
+    "     fora da tabela, configuração fora do alcance do cálculo, ou arquivo que\n"
+    "     não pode ser lido ou escrito (mensagem na saída de erro; TABELA fica como\n"
+    "     estava: as exportações são escritas antes dela);\n"
     "  3  tabela escrita, mas alguma rede falhou na própria conferência (\"imprecisa\")\n"
-    "     e seus valores foram deixados de fora (3 também quando há casos de 4);\n"
+    "     e seus valores foram deixados de fora, ou a resposta de algum filtro ficou\n"
+    "     imprecisa nos extremos mesmo com o máximo de dígitos (3 também quando há\n"
+    "     casos de 4);\n"
     "  4  tabela escrita, mas alguma rede pedida não pôde ser realizada (\"lattice\" de\n"
     "     ordem 1, zero que não pode ser criado), e falta na tabela; ou alguma\n"
     "     exportação foi recusada (o motivo na linha \"* Filtro N: ...\").\n"
@@ -59,7 +71,10 @@ struct TBatchArgs {
     std::vector<std::int32_t> lists;
     std::vector<std::string> files;
     bool help = false;
+    bool version = false;
     TBatchExports exports;
+    TBatchTransform transform;
+    TBatchParts parts;
 };
 
 struct TUsageError {
@@ -78,6 +93,8 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             options_ended = true;
         } else if (a == "--help" || a == "-h") {
             parsed.help = true;
+        } else if (a == "--version") {
+            parsed.version = true;
         } else if (a == "--config" || a == "--list") {
             if (i + 1 >= args.size())
                 throw TUsageError{a + " requer um valor"};
@@ -94,17 +111,24 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
             }
         } else {
             try {
-                if (!take_export_option(args, i, parsed.exports))
+                if (!take_transform_option(args, i, parsed.transform) && !take_parts_option(args, i, parsed.parts) &&
+                    !take_export_option(args, i, parsed.exports))
                     throw TUsageError{"opção desconhecida: " + a};
             } catch (const TBatchUsageError& e) {
                 throw TUsageError{e.what()};
             }
         }
     }
-    if (!parsed.help && parsed.files.size() != 2)
+    if (!parsed.help && !parsed.version && parsed.files.size() != 2)
         throw TUsageError{"são precisos dois arquivos, ESPECIFICAÇÕES e TABELA"};
     try {
+        check_transform_options(parsed.transform, parsed.exports);
+        parsed.exports.request.transform = parsed.transform.request;
         check_export_options(parsed.exports);
+        check_parts_options(parsed.parts, parsed.exports);
+        if (parsed.transform.request && parsed.exports.request.parts)
+            throw TBatchUsageError("--series e --q valem por ora só para o filtro passa-baixas, sem "
+                                   "--highpass, --bandpass, --bandstop ou --dual");
     } catch (const TBatchUsageError& e) {
         throw TUsageError{e.what()};
     }
@@ -135,14 +159,16 @@ TBatchStatus computed_table_status(const TFilterTable& table)
     bool inexact = false;
     bool unrealised = false;
     for (int i = 1; i <= table.nfil && i <= max_filters; ++i) {
-        inexact = inexact || table.filters[i].outcome.inexact();
-        unrealised = unrealised || table.filters[i].outcome.unrealised();
+        const TFilterOutcome& o = table.filters[i].outcome;
+        inexact = inexact || o.inexact() || o.response_inexact;
+        unrealised = unrealised || o.unrealised();
     }
     return inexact ? batch_inexact : unrealised ? batch_unrealised : batch_computed;
 }
 
 bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_path,
-                      const std::function<void(TState&, TUserInterface&)>& compute)
+                      const std::function<void(TState&, TUserInterface&)>& compute,
+                      const std::function<void()>& before_saving)
 {
     bool ended = false;
     try {
@@ -150,6 +176,8 @@ bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_p
     } catch (const TEndProgram&) {
         ended = true;
     }
+    if (!ended && before_saving)
+        before_saving();
     ui.log_line("Salvando a tabela de filtros...");
     write_whole_table(st, table_path);
     ui.log_line("Tabela salva como " + table_path);
@@ -158,6 +186,8 @@ bool compute_and_save(TState& st, TUserInterface& ui, const std::string& table_p
 
 int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    if (asks_for_order(args))
+        return run_order(args, out, err);
     TBatchArgs parsed;
     try {
         parsed = parse_args(args);
@@ -166,7 +196,12 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return batch_failed;
     }
     if (parsed.help) {
-        out << usage_line << help_text << export_options_help << help_text_end;
+        out << usage_line << help_text << export_options_help << transform_options_help << parts_options_help << order_help
+            << help_text_end;
+        return batch_computed;
+    }
+    if (parsed.version) {
+        out << version_line() << '\n';
         return batch_computed;
     }
     const std::string& spec_path = parsed.files[0];
@@ -176,6 +211,10 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto st = std::make_unique<TState>();
     TBatchUI ui(out, err);
     try {
+        // Every place a file will go is checked before anything is computed: a
+        // run that fails after the computation leaves its files as they were.
+        check_export_places(parsed.exports);
+        check_parts_places(parsed.parts, parsed.exports);
         ui.log_line("Lendo configuração...");
         if (parsed.config) {
             check_readable(*parsed.config);
@@ -188,16 +227,25 @@ int run_batch(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return batch_failed;
         }
         check_list_numbers(parsed.lists, st->table.nfil);
-        if (!compute_and_save(*st, ui, table_path, Calcular1Click))
+        // The exports are written before the table: status 2 leaves the table as it was.
+        int refused = 0;
+        const auto exports = [&] {
+            if (st->table.computed)
+                refused = write_exports(*st, ui, parsed.exports);
+        };
+        if (!compute_and_save(*st, ui, table_path, Calcular1Click, exports))
             return batch_interrupted;
         for (const std::int32_t n : parsed.lists) {
             ui.answer_filter_number(n);
             Listarsalvar1Click(*st, ui);
+            if (parsed.transform.request)
+                list_transformed(*st, ui, n, *parsed.transform.request);
+            list_real_ladder(*st, ui, n, parsed.exports);
         }
         if (!st->table.computed)
             return batch_interrupted;
         // A network that could not be exported counts as one not realised.
-        const int refused = write_exports(*st, ui, parsed.exports);
+        report_parts(*st, ui, parsed.parts, parsed.exports);
         const TBatchStatus status = computed_table_status(st->table);
         return status == batch_computed && refused > 0 ? batch_unrealised : status;
     } catch (const TEndProgram&) {

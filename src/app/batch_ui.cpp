@@ -1,5 +1,43 @@
 #include "app/batch_ui.h"
 
+#include <csignal>
+
+#include "model/atomic_file.h"
+
+namespace {
+
+// Written by the signal handler, read by the computation at its safe points.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void ask_to_stop(int sig)
+{
+    if (stop_signal != 0) {
+        remove_unfinished_files();
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    stop_signal = sig;
+}
+
+}  // namespace
+
+void stop_on_signals()
+{
+    remove_unfinished_files_on_signals();  // SIGHUP, and what the handlers below do not take
+    struct sigaction action {};
+    action.sa_handler = ask_to_stop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a write under way goes on to its end
+    for (const int sig : {SIGINT, SIGTERM})
+        sigaction(sig, &action, nullptr);
+}
+
+bool stop_requested() noexcept
+{
+    return stop_signal != 0;
+}
+
 bool TBatchUI::ask_yes_no(const std::string& question)
 {
     count_question(question);

@@ -10,9 +10,20 @@
 
 #include "model/user_interface.h"
 
+// SIGINT and SIGTERM ask the computation to stop at its next safe point, as
+// "Parar" does: the table is then written with its specifications only and the
+// program ends with status 1. A second one, or SIGHUP, ends it at once, the
+// temporary files of writes in progress removed.
+void stop_on_signals();
+// True once such a signal came.
+bool stop_requested() noexcept;
+
 class TBatchUI : public TUserInterface {
 public:
     TBatchUI(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    // True once SIGINT or SIGTERM came (stop_on_signals).
+    bool keep_alive() override { return stop_requested(); }
 
     // The answer to the next "Número do filtro:" prompt (the filter that --list names).
     void answer_filter_number(std::int32_t number) { filter_number_ = number; }

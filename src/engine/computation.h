@@ -141,6 +141,7 @@ struct TComputation {
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
     std::string widen_reason;        // why this width is not enough; empty while it is
     int exchange_cycles = 0;         // cycles of the last optimisation, for the record
+    bool response_inexact = false;   // the response missed its extremes, and was kept
 
     // Numerical trouble that more digits may cure. In an automatic pass the stage
     // stops (interrupted) and the filter is computed again wider: true. Otherwise

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 
 #include "exports/export_file.h"
 #include "model/text_forms.h"
@@ -23,23 +24,33 @@ std::string subcircuit_name(int number, const std::string& network)
     return "filtro" + fmt_int(number) + "_" + network;
 }
 
-bool valid_scale(const TExportScale& scale)
+std::string scale_range_text()
 {
-    return scale.Z > 0 && scale.W > 0 && std::isfinite(scale.Z) && std::isfinite(scale.W);
+    return "impedância " + range_text(min_impedance_factor, max_impedance_factor) + " ohms, frequência " +
+           range_text(min_frequency_factor, max_frequency_factor) + " (Hz ou rad/s)";
 }
 
-std::string ladder_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
+// A netlist that would not simulate as designed in double precision carries
+// the warning in its header, and in `warning` for the log.
+std::string netlist(int number, const std::string& network, std::vector<std::string> description,
+                    const TFilter& f, const TCircuit& c, const TExportScale& scale, std::string& warning)
 {
-    const TCircuit c = ladder_circuit(f, params);
-    return spice_netlist(subcircuit_name(number, "ladder"), export_header(number, f, ladder_network, scale), c,
-                         scale);
+    warning = double_precision_warning(f, c);
+    if (!warning.empty())
+        description.push_back(warning);
+    return spice_netlist(subcircuit_name(number, network), export_header(number, f, description, scale), c, scale);
 }
 
-std::string lattice_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale)
+std::string ladder_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
+                           std::string& warning)
 {
-    const TCircuit c = lattice_circuit(f, params);
-    return spice_netlist(subcircuit_name(number, "lattice"), export_header(number, f, lattice_network, scale), c,
-                         scale);
+    return netlist(number, "ladder", ladder_network, f, ladder_circuit(f, params), scale, warning);
+}
+
+std::string lattice_netlist(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
+                            std::string& warning)
+{
+    return netlist(number, "lattice", lattice_network, f, lattice_circuit(f, params), scale, warning);
 }
 
 std::string touchstone_text(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
@@ -48,6 +59,31 @@ std::string touchstone_text(int number, const TFilter& f, const TParams& params,
     ladder_circuit(f, params);  // the same refusals as the netlist
     check_sweep(sweep);
     return touchstone_file(export_header(number, f, ladder_network, scale), f, scale, sweep);
+}
+
+// The transformed ladder, with the transform's refusal as an export's.
+TCircuit transformed_ladder(const TFilter& f, const TParams& params, const TTransformRequest& request)
+{
+    const TCircuit lowpass = ladder_circuit(f, params);
+    try {
+        return transformed_circuit(lowpass, request);
+    } catch (const TTransformRefused& e) {
+        throw TExportRefused(e.what());
+    }
+}
+
+std::string transformed_netlist(int number, const TFilter& f, const TParams& params, const TTransformRequest& request)
+{
+    return spice_netlist(subcircuit_name(number, "ladder"), export_header(number, f, transform_header(request)),
+                         transformed_ladder(f, params, request), bench_sweep_of(transform_of(request)));
+}
+
+std::string transformed_touchstone(int number, const TFilter& f, const TParams& params,
+                                   const TTransformRequest& request, const TSweep& sweep)
+{
+    const TCircuit c = transformed_ladder(f, params, request);
+    check_sweep(sweep);
+    return touchstone_file(export_header(number, f, transform_header(request)), c, sweep);
 }
 
 // Offers one file: the question, then the save dialog on its entry.
@@ -65,6 +101,18 @@ void offer(TUserInterface& ui, const std::string& question, TSaveFilter filter, 
 
 }  // namespace
 
+TSweep usual_sweep(const TExportRequest& request)
+{
+    if (!request.transform)
+        return default_sweep(request.scale);
+    const TTransformRequest& t = *request.transform;
+    if (t.kind == TTransformKind::lowpass) {  // the dual: as the lowpass at its edge
+        const extended edge = t.hz ? t.f1 : t.f1 / (2 * std::numbers::pi_v<extended>);
+        return {0, 3 * edge, 301};
+    }
+    return transform_sweep(transform_of(t));
+}
+
 std::string export_file_name(int number, const std::string& suffix)
 {
     return "filtro-" + fmt_int(number) + suffix;
@@ -74,36 +122,49 @@ void Exportar1Click(TState& st, TUserInterface& ui)
 {
     const TFilterTable& table = st.table;
     std::int32_t i = 1;
-    ui.ask_int("Número do filtro:", i);
-    if (i < 1 || i > table.nfil) {
+    // Asked in the range of the table, and the person may cancel.
+    if (table.nfil < 1) {
         ui.log_line("Número inexistente");
         return;
     }
+    if (!ui.ask_int_or_cancel("Número do filtro:", i, 1, table.nfil))
+        return;
     const TFilter& f = table.filters[static_cast<std::size_t>(i)];
     ui.log_line("Exportação do filtro no. " + fmt_int(i) + ":");
     if (!table.computed) {
         ui.log_line("* Tabela não calculada");
         return;
     }
+    if (!has_results(table, i)) {
+        ui.log_line(no_results_line(i));
+        return;
+    }
     ask_denormalisation(st, ui, "Desnormalizar as redes?");
     const TExportScale scale = export_scale(st.ladder);
-    if (!valid_scale(scale)) {
-        ui.log_line("* Fatores de desnormalização inválidos: devem ser positivos");
+    if (!usable_scale(scale)) {
+        ui.log_line("* Fatores de desnormalização fora do alcance: " + scale_range_text());
         return;
     }
     const TParams& params = st.params;
 
     bool ladder_exportable = false;
+    std::string warning;
+    const auto log_warning = [&] {
+        if (!warning.empty())
+            ui.log_line("* " + warning);
+    };
     try {
-        const std::string text = ladder_netlist(i, f, params, scale);
+        const std::string text = ladder_netlist(i, f, params, scale, warning);
         ladder_exportable = true;
+        log_warning();
         offer(ui, "Salvar netlist SPICE da rede ladder?", TSaveFilter::spice, "Netlist SPICE da rede ladder salva em ",
               text);
     } catch (const TExportRefused& e) {
         ui.log_line(std::string("* Netlist SPICE da rede ladder recusada: ") + e.what());
     }
     try {
-        const std::string text = lattice_netlist(i, f, params, scale);
+        const std::string text = lattice_netlist(i, f, params, scale, warning);
+        log_warning();
         offer(ui, "Salvar netlist SPICE da lattice desbalanceada sem acoplamentos?", TSaveFilter::spice,
               "Netlist SPICE da lattice salva em ", text);
     } catch (const TExportRefused& e) {
@@ -113,7 +174,10 @@ void Exportar1Click(TState& st, TUserInterface& ui)
         TSweep sweep = default_sweep(scale);
         ui.ask_real("Frequência mínima (Hz)", sweep.fmin);
         ui.ask_real("Frequência máxima (Hz)", sweep.fmax);
-        ui.ask_int("Número de frequências", sweep.points);
+        if (!ui.ask_int_or_cancel("Número de frequências", sweep.points, 1, max_sweep_points)) {
+            ui.log_line("--//--");
+            return;
+        }
         try {
             const std::string text = touchstone_text(i, f, params, scale, sweep);
             if (const auto path = ui.choose_save_file(TSaveFilter::touchstone)) {
@@ -132,9 +196,10 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
     const TFilter& f = st.table.filters[static_cast<std::size_t>(number)];
     const TParams& params = st.params;
     const std::string filter = "Filtro " + fmt_int(number) + ": ";
-    if (!valid_scale(request.scale))
-        throw TExportRefused("fatores de desnormalização inválidos: devem ser positivos");
+    if (!usable_scale(request.scale))
+        throw TExportRefused("fatores de desnormalização fora do alcance: " + scale_range_text());
     int refused = 0;
+    std::string warning;  // of a netlist; it does not count as a refusal
     // The text is made first: a refusal writes nothing.
     const auto write = [&](const std::string& folder, const std::string& suffix, const std::string& saved,
                            const std::string& refusal, const auto& make_text) {
@@ -143,26 +208,47 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             const std::string path = (std::filesystem::path(folder) / export_file_name(number, suffix)).string();
             write_export_file(path, text);
             ui.log_line(filter + saved + path);
+            if (!warning.empty())
+                ui.log_line("* " + filter + warning);
+            warning.clear();
         } catch (const TExportRefused& e) {
             ui.log_line("* " + filter + refusal + e.what());
             ++refused;
         }
     };
-    if (request.spice_folder) {
+    const auto ladder_text = [&] {
+        if (!request.parts)
+            return ladder_netlist(number, f, params, request.scale, warning);
+        const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
+        return real_ladder_netlist(subcircuit_name(number, "ladder"), number, f, real, *request.parts, request.scale);
+    };
+    const auto& transform = request.transform;
+    if (request.spice_folder && transform) {
+        write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder " +
+              transform_caption(*transform) + " salva em ", "netlist SPICE da rede ladder recusada: ",
+              [&] { return transformed_netlist(number, f, params, *transform); });
+        if (f.n % 2 != 0)
+            ui.log_line("- " + filter + "lattice não transformada, sem netlist");
+    } else if (request.spice_folder) {
         write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder salva em ",
-              "netlist SPICE da rede ladder recusada: ",
-              [&] { return ladder_netlist(number, f, params, request.scale); });
+              "netlist SPICE da rede ladder recusada: ", ladder_text);
         if (f.n % 2 != 0)
             write(*request.spice_folder, "-lattice.cir", "netlist SPICE da lattice salva em ",
                   "netlist SPICE da lattice recusada: ",
-                  [&] { return lattice_netlist(number, f, params, request.scale); });
+                  [&] { return lattice_netlist(number, f, params, request.scale, warning); });
         else
             ui.log_line("- " + filter + "ordem par, sem netlist da lattice (elementos imaginários)");
     }
     if (request.touchstone_folder) {
-        const TSweep sweep = request.sweep ? *request.sweep : default_sweep(request.scale);
-        write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ",
-              [&] { return touchstone_text(number, f, params, request.scale, sweep); });
+        const TSweep sweep = request.sweep ? *request.sweep : usual_sweep(request);
+        write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ", [&] {
+            if (transform)
+                return transformed_touchstone(number, f, params, *transform, sweep);
+            if (!request.parts)
+                return touchstone_text(number, f, params, request.scale, sweep);
+            const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
+            return real_ladder_touchstone(number, f, real, *request.parts, request.scale, sweep);
+        });
     }
     return refused;
 }

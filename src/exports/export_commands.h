@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "exports/real_ladder.h"
 #include "exports/spice.h"
 #include "exports/touchstone.h"
+#include "transforms/transform_listing.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 
@@ -21,8 +23,18 @@ struct TExportRequest {
     std::optional<std::string> spice_folder;       // filtro-N-ladder.cir, filtro-N-lattice.cir
     std::optional<std::string> touchstone_folder;  // filtro-N.s2p
     TExportScale scale;
-    std::optional<TSweep> sweep;  // default_sweep when not given
+    std::optional<TSweep> sweep;  // default_sweep (transform_sweep) when not given
+    // The ladder transformed: its dual, highpass, bandpass or bandstop in its
+    // own frequencies and impedance (scale is then not used); the lattice is
+    // not transformed and not exported.
+    std::optional<TTransformRequest> transform;
+    // The ladder as bought instead of the ideal one (the lattice stays ideal);
+    // for the lowpass only, not with a transform.
+    std::optional<TRealParts> parts;
 };
+
+// The sweep of a request's Touchstone files when none is given.
+TSweep usual_sweep(const TExportRequest& request);
 
 // Writes the requested files of filter `number`. Returns the number of
 // networks refused; an even-order filter has no lattice to refuse. File errors

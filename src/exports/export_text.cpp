@@ -28,15 +28,6 @@ std::string exact_real(extended x)
     return std::string(text, result.ptr);
 }
 
-std::string short_real(extended x)
-{
-    if (!std::isfinite(x))
-        return exact_real(x);
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, x);
-    return std::string(text, result.ptr);
-}
-
 std::string ascii_text(const std::string& utf8)
 {
     std::string out;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/text_forms.h"  // short_real
 #include "numeric/extended.h"
 
 // x with 18 significant digits, as "1.23456789012345678e-09": beyond what a
@@ -11,8 +12,6 @@
 // scale suffixes ("M" is milli to SPICE).
 std::string exact_real(extended x);
 
-// The shortest text that reads back as x ("40", "0.5", "1e-13"), for comments.
-std::string short_real(extended x);
 
 // The text in ASCII: Portuguese letters lose their accents ("frequência" becomes
 // "frequencia"), any other character outside ASCII becomes '?'.

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "exports/circuit.h"
+#include "networks/circuit.h"
+#include "transforms/transforms.h"
 #include "model/filter.h"
 #include "model/state.h"
 
@@ -22,6 +23,19 @@ struct TExportScale {
 };
 TExportScale export_scale(const TLadderDenormalisation& dn);
 
+// The denormalisations whose element values a simulator computes with in
+// double precision, its conductance to ground at every node (1E-12 S)
+// negligible beside the terminations: the impedance factor in ohms, and the
+// frequency factor, in Hz or in rad/s as given.
+inline constexpr extended min_impedance_factor = 1E-6L;
+inline constexpr extended max_impedance_factor = 1E9L;
+inline constexpr extended min_frequency_factor = 1E-6L;
+inline constexpr extended max_frequency_factor = 1E15L;
+// "de 1E-6 a 1E9", the range in messages.
+std::string range_text(extended min, extended max);
+// True when both factors lie in their ranges.
+bool usable_scale(const TExportScale& scale);
+
 // The passband edge in Hz: a normalised frequency w (rad/s) is f/edge_hz.
 extended edge_hz(const TExportScale& scale);
 
@@ -31,6 +45,24 @@ extended edge_hz(const TExportScale& scale);
 std::vector<std::string> export_header(int number, const TFilter& filter, const std::vector<std::string>& network,
                                        const TExportScale& scale);
 
+// The same lines for a network that says its own frequencies and impedances
+// (a transformed ladder): no denormalisation line.
+std::vector<std::string> export_header(int number, const TFilter& filter, const std::vector<std::string>& network);
+
 // The netlist text, ASCII with LF. `name` names the subcircuit.
 std::string spice_netlist(const std::string& name, const std::vector<std::string>& header,
                           const TCircuit& normalised, const TExportScale& scale);
+
+// The test bench's AC analysis in Hz: two decades around an edge (dec 100), or
+// a band swept evenly (lin).
+struct TBenchSweep {
+    bool linear = false;
+    int points = 100;  // per decade, or in all
+    extended fmin = 0;
+    extended fmax = 0;
+};
+TBenchSweep bench_sweep_of(const TTransform& t);
+
+// The netlist of a circuit whose values are final (henrys, farads, ohms).
+std::string spice_netlist(const std::string& name, const std::vector<std::string>& header, const TCircuit& c,
+                          const TBenchSweep& sweep);

@@ -100,6 +100,10 @@ public:
 
     virtual int paint_box_width() = 0;
     virtual int paint_box_height() = 0;
+    // The column onto which a plot maps the end of its range: the paint box's
+    // width in a window, which clips the column past its edge; an image has no
+    // such column, and ends its plots on its last one.
+    virtual int plot_right() { return paint_box_width(); }
     virtual void set_caption(const std::string& caption) = 0;
     virtual void show_window() = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "numeric/extended.h"
@@ -13,11 +14,21 @@
 #include "model/params.h"
 #include "model/text_file.h"
 #include "model/user_interface.h"
+#include "transforms/transforms.h"
 
 // The rubber band: (x0, y0) where the left button went down, (x1, y1) the last
 // mouse position.
 struct TZoomRect {
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A designer's mask over the magnitude plot, normalised as the table is: at
+// most Amax dB of attenuation up to 1 rad/s, at least Amin from ws on.
+struct TPlotMask {
+    bool set = false;    // a mask was given ("Ordem mínima para uma máscara…")
+    bool shown = false;  // drawn over the magnitude curves (key M switches it)
+    extended ws = 0;     // Fs/Fp
+    extended Amax = 0, Amin = 0;
 };
 
 struct TGraphState {
@@ -50,6 +61,13 @@ struct TGraphState {
     std::int32_t pz_area_left = 57, pz_area_top = 0, pz_area_right = 0, pz_area_bottom = 0;
     extended pz_x_scale = 1, pz_x_offset = 0;
     extended pz_y_scale = -1, pz_y_offset = 0;
+
+    // The transformed filter instead of the normalised lowpass: the response
+    // against the real frequency (rad/s, or Hz when transform_hz) with the
+    // band marked, the poles and zeros where the transform puts them.
+    std::optional<TTransform> transform;
+    bool transform_hz = false;
+    TPlotMask mask;
 
     // One rubber band serves both windows.
     TZoomRect zoom_rect;

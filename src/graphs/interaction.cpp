@@ -105,6 +105,7 @@ TKeyAction graph_key(TGraphContext& c, char key)
     switch (key) {
     case 'L': c.params.logscale = !c.params.logscale; break;
     case 'C': g.black_white = !g.black_white; break;
+    case 'M': g.mask.shown = g.mask.set && !g.mask.shown; break;
     case '#': return TKeyAction::resize_640x400;
     case 'S': return TKeyAction::save_curve;
     case 'I': return TKeyAction::save_image;

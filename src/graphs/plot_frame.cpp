@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include <mpfr.h>
 
 #include "model/text_forms.h"
+#include "synthesis/outcome.h"
 
 namespace {
 
 // Beyond any screen, and far inside the range of int.
 constexpr extended pixel_limit = 1 << 20;
+
+// log10 h to these bits tells on which side of a power of ten any extended h lies.
+constexpr mpfr_prec_t grid_step_bits = 256;
 
 // Room kept free around a label, so that neighbours do not touch.
 constexpr int label_gap = 3;
@@ -51,9 +58,24 @@ std::optional<int> clamped_pixel(extended v, int low, int high)
 
 extended grid_step(extended h, extended offset)
 {
-    const extended ln10 = std::log(10.0L);
-    const extended e = nearest(std::log(h) / ln10 - offset);
-    return std::exp(e * ln10);
+    // A range typed as 0.01 is stored a rounding away from it, where log10 h −
+    // 0.5 lies within a rounding of a tie: extended's ln and exp would let the
+    // last bit of the machine's libm choose the step. MPFR rounds correctly,
+    // so the range's own side of the tie decides, on every machine, and the
+    // step is the power of ten rounded once.
+    mpfr_t x, y;
+    mpfr_init2(x, grid_step_bits);
+    mpfr_init2(y, grid_step_bits);
+    mpfr_set_ld(x, h, MPFR_RNDN);
+    mpfr_log10(x, x, MPFR_RNDN);
+    mpfr_set_ld(y, offset, MPFR_RNDN);
+    mpfr_sub(x, x, y, MPFR_RNDN);
+    mpfr_rint(x, x, MPFR_RNDN);  // ties to even
+    mpfr_exp10(x, x, MPFR_RNDN);
+    const extended step = mpfr_get_ld(x, MPFR_RNDN);
+    mpfr_clear(y);
+    mpfr_clear(x);
+    return step;
 }
 
 int decimals_of_step(extended step)
@@ -91,7 +113,7 @@ TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended
     canvas.show_window();
     TPlotFrame f;
     f.left = 57;
-    f.right = canvas.paint_box_width();
+    f.right = canvas.plot_right();
     f.top = 0;
     f.bottom = canvas.paint_box_height() - 13;
 
@@ -186,6 +208,25 @@ void label_grid(TLabelPlacer& labels, const TPlotFrame& f, const TGridLines& lin
         labels.place_if_free(line.pixel - canvas.text_width(line.label) / 2, f.bottom + 1, line.label);
 }
 
+void label_unit(TLabelPlacer& labels, const TPlotFrame& f, const TGridLines& lines, const std::string& unit)
+{
+    TCanvas& canvas = labels.canvas();
+    const int x = f.left - 2 - canvas.text_width(unit);
+    const int middle = (f.bottom + f.top) / 2;
+    const int half_height = canvas.text_height() / 2;
+    // The middle, then the rows halfway between two grid lines, nearest to the middle first.
+    std::vector<int> rows{middle};
+    for (std::size_t k = 1; k < lines.horizontal.size(); ++k)
+        rows.push_back((lines.horizontal[k - 1].pixel + lines.horizontal[k].pixel) / 2);
+    std::stable_sort(rows.begin() + 1, rows.end(),
+                     [middle](int a, int b) { return std::abs(a - middle) < std::abs(b - middle); });
+    for (const int row : rows)
+        if (row - half_height >= f.top && row + half_height <= f.bottom &&
+            labels.place_if_free(x, row - half_height, unit))
+            return;
+    labels.place_always(x, middle - half_height, unit);
+}
+
 void label_at(TCanvas& canvas, int x, int y, const std::string& text)
 {
     canvas.set_font_colour(colour_yellow);
@@ -217,7 +258,43 @@ int legend_rows(int area_height, int text_height)
     return (area_height - 2 * legend_margin - 4) / (text_height + 1);
 }
 
-void draw_legend(TCanvas& canvas, const TPlotFrame& f, TGraphState& g, int nfil, bool black_white)
+namespace {
+
+struct TPanel {
+    int left, top, right, bottom;
+};
+
+// The corner of the area for a panel of that size that covers the fewest points.
+TPanel quietest_corner(const TPlotFrame& f, int width, int height, const std::vector<TPoint>& drawn)
+{
+    const int left_x = f.left + legend_margin;
+    const int right_x = f.right - legend_margin - width;
+    const int top_y = f.top + legend_margin;
+    const int bottom_y = f.bottom - legend_margin - height;
+    const TPanel corners[] = {{right_x, top_y, right_x + width, top_y + height},
+                              {left_x, top_y, left_x + width, top_y + height},
+                              {right_x, bottom_y, right_x + width, bottom_y + height},
+                              {left_x, bottom_y, left_x + width, bottom_y + height}};
+    const TPanel* best = &corners[0];
+    std::size_t fewest = drawn.size() + 1;
+    for (const TPanel& c : corners) {
+        if (c.top < f.top)
+            continue;  // taller than the area: the top right only
+        const auto covered = static_cast<std::size_t>(std::count_if(drawn.begin(), drawn.end(), [&](TPoint p) {
+            return p.x >= c.left - 1 && p.x <= c.right + 1 && p.y >= c.top - 1 && p.y <= c.bottom + 1;
+        }));
+        if (covered < fewest) {
+            fewest = covered;
+            best = &c;
+        }
+    }
+    return *best;
+}
+
+}  // namespace
+
+void draw_legend(TCanvas& canvas, const TPlotFrame& f, TGraphState& g, int nfil, bool black_white,
+                 const std::vector<TPoint>& drawn)
 {
     const int row_height = canvas.text_height() + 1;
     const int fit = legend_rows(f.bottom - f.top, canvas.text_height());
@@ -234,12 +311,14 @@ void draw_legend(TCanvas& canvas, const TPlotFrame& f, TGraphState& g, int nfil,
     if (scrolls)
         text_width = std::max({text_width, canvas.text_width(legend_more_above), canvas.text_width(legend_more_below)});
     const int rows = scrolls ? fit : nfil;
-    const int right = f.right - legend_margin;
-    const int left = right - (2 + legend_sample + legend_margin + text_width + 2);
-    const int top = f.top + legend_margin;
-    const int bottom = top + rows * row_height + 4;
-    if (left <= f.left)
+    const int width = 2 + legend_sample + legend_margin + text_width + 2;
+    if (f.right - legend_margin - width <= f.left)
         return;  // no room beside the axis
+    const TPanel panel = quietest_corner(f, width, rows * row_height + 4, drawn);
+    const int left = panel.left;
+    const int right = panel.right;
+    const int top = panel.top;
+    const int bottom = panel.bottom;
     canvas.set_pen_style(TPenStyle::solid);
     canvas.set_pen_colour(colour_silver);
     canvas.set_brush_colour(colour_black);
@@ -264,6 +343,14 @@ void draw_legend(TCanvas& canvas, const TPlotFrame& f, TGraphState& g, int nfil,
     if (scrolls && last < nfil)
         label_at(canvas, text_x, y, legend_more_below);
     canvas.set_pen_style(TPenStyle::solid);
+}
+
+void log_filters_left_out(TUserInterface& ui, const TFilterTable& table)
+{
+    const std::vector<int> without = filters_where(table, &TFilter::results_stale);
+    if (table.computed && !without.empty())
+        ui.log_line("* Filtros sem resultados: " + filter_number_list(without) +
+                    " (a especificação mudou depois do cálculo); fora do gráfico");
 }
 
 void draw_out_of_date(TCanvas& canvas)

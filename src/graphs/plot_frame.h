@@ -23,9 +23,9 @@ std::optional<int> to_pixel(extended v);
 // Nothing when v is NaN. A value beyond the limits lands on the edge.
 std::optional<int> clamped_pixel(extended v, int low, int high);
 
-// The grid step of a range of length h: 10^nearest(log10 h − offset), with
-// log10 h = ln h / ln 10 and 10^e = e^(e·ln 10). Offset 0.499999 gives the power
-// of ten at or just below h, offset 0.5 the one nearest to h/√10.
+// The grid step of a range of length h: 10^nearest(log10 h − offset), log10 and
+// the power of ten correctly rounded. Offset 0.499999 gives the power of ten at
+// or just below h, offset 0.5 the one nearest to h/√10.
 extended grid_step(extended h, extended offset);
 inline constexpr extended frequency_step_offset = 0.499999L;
 inline constexpr extended value_step_offset = 0.5L;
@@ -50,10 +50,11 @@ struct TPlotFrame {
     extended y_scale = -1, y_offset = 0;
 };
 
-// Shows the window, takes the area 57, 0, width, height − 13 of its paint box,
-// clears the whole paint box to black, and maps x_low..x_high onto the columns
-// left..right and y_low..y_high onto the rows bottom..top. Equal limits give
-// infinite scales: every point then maps to an edge or to no number.
+// Shows the window, takes the area 57, 0, width, height − 13 of its paint box
+// (the right edge as the canvas's plot_right says), clears the whole paint box
+// to black, and maps x_low..x_high onto the columns left..right and
+// y_low..y_high onto the rows bottom..top. Equal limits give infinite scales:
+// every point then maps to an edge or to no number.
 TPlotFrame start_plot(TCanvas& canvas, extended x_low, extended x_high, extended y_low, extended y_high);
 
 // A grid line and the label it will carry.
@@ -109,6 +110,11 @@ void draw_frame_and_limits(TLabelPlacer& labels, const TPlotFrame& frame, const 
 // rows, horizontal values under the area centred on their columns.
 void label_grid(TLabelPlacer& labels, const TPlotFrame& frame, const TGridLines& lines);
 
+// The value axis's unit left of the area: at its middle when that is free, or
+// else between the two grid values nearest to it; at the middle whatever it
+// hides when no place is free.
+void label_unit(TLabelPlacer& labels, const TPlotFrame& frame, const TGridLines& lines, const std::string& unit);
+
 // Yellow text on black: at (x, y), or with its right end at right_end.
 void label_at(TCanvas& canvas, int x, int y, const std::string& text);
 void label_right_at(TCanvas& canvas, int right_end, int y, const std::string& text);
@@ -117,10 +123,17 @@ void label_right_at(TCanvas& canvas, int right_end, int y, const std::string& te
 // own in black and white.
 void set_curve_pen(TCanvas& canvas, int i, bool black_white);
 
-// The legend: a framed black panel at the top right of the area with one row per
-// filter, a stretch of its pen and its number. When the rows do not fit, it shows
-// those from g.legend_first on, with a mark where more lie above or below.
-void draw_legend(TCanvas& canvas, const TPlotFrame& frame, TGraphState& g, int nfil, bool black_white);
+// The legend: a framed black panel in a corner of the area with one row per
+// filter, a stretch of its pen and its number. It takes the corner that hides
+// the fewest of the points `drawn` (the top right when none does better), so
+// that a zoom does not bring curves or roots under it. When the rows do not
+// fit, it shows those from g.legend_first on, with a mark where more lie above
+// or below.
+void draw_legend(TCanvas& canvas, const TPlotFrame& frame, TGraphState& g, int nfil, bool black_white,
+                 const std::vector<TPoint>& drawn = {});
+
+// After a graph command: the filters of a computed table that have no curve.
+void log_filters_left_out(TUserInterface& ui, const TFilterTable& table);
 
 // The rows of the legend that fit in a plot area of the given height.
 int legend_rows(int area_height, int text_height);

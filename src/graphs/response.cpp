@@ -55,6 +55,24 @@ extended polynomial_value(int kind, const TFilter& filter, const TPoly& dE, exte
     return NAN;
 }
 
+// The value of the kind for the transformed filter at the axis frequency x
+// (Hz or rad/s), in extended: H(p(jw)) from P and E.
+extended transformed_value(int kind, const TFilter& filter, const TTransform& t, bool hz, extended x)
+{
+    const extended w = hz ? 2 * std::numbers::pi_v<extended> * x : x;
+    switch (kind) {
+    case kind_magnitude: {
+        extended q = squared_magnitude(transformed_response(filter.P, filter.E, t, w));
+        if (q == 0)
+            q = 1E-20L;  // a transmission zero on the sample
+        return 10 * std::log10(q);
+    }
+    case kind_phase: return argument(transformed_response(filter.P, filter.E, t, w)) * 180 / std::numbers::pi_v<extended>;
+    case kind_group_delay: return transformed_group_delay(filter.P, filter.E, t, w);
+    }
+    return NAN;
+}
+
 // The frequencies of the pixel columns area_left..area_right of the current
 // plot, in extended for the curve file and in double for the curves. They
 // change with every zoom, and are shared by all the filters of one repaint.
@@ -179,7 +197,9 @@ std::optional<int> sample_row(const TGraphState& g, double y_scale, double y_off
 
 // The samples as polylines from column to column; a sample without a value
 // breaks the curve.
-void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const std::vector<double>& y)
+// `drawn` gathers the points of the curve, for the legend to keep clear of.
+void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const std::vector<double>& y,
+                  std::vector<TPoint>& drawn)
 {
     const auto y_scale = static_cast<double>(g.y_scale);
     const auto y_offset = static_cast<double>(g.y_offset);
@@ -197,6 +217,7 @@ void draw_samples(TCanvas& canvas, const TGraphState& g, int first_column, const
             continue;
         }
         run.push_back({first_column + static_cast<int>(k), *row});
+        drawn.push_back(run.back());
     }
     flush();
 }
@@ -230,21 +251,96 @@ void switch_off_what_the_ranges_forbid(TGraphContext& c, extended wmin, extended
         c.graphs.grid = false;
 }
 
-void draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
+// A filter changed since the computation has no curve: its results are another's.
+std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
 {
     const TGraphState& g = c.graphs;
     const TSampleColumns columns = sample_columns(g);
     std::vector<double> y(static_cast<std::size_t>(columns.count()));
+    std::vector<TPoint> drawn;
     const int nfil = std::clamp(c.table.nfil, 0, max_filters);
     for (int i = 1; i <= nfil; ++i) {
+        if (c.table.filters[i].results_stale)
+            continue;
         const TFilter& filter = c.table.filters[i];
-        if (file.writes(i))
+        if (g.transform) {
+            for (int k = 0; k < columns.count(); ++k) {
+                const extended value = transformed_value(kind, filter, *g.transform, g.transform_hz, columns.w[k]);
+                if (file.writes(i))
+                    file.write_line(columns.w[k], value);
+                y[static_cast<std::size_t>(k)] = static_cast<double>(value);
+            }
+        } else if (file.writes(i)) {
             polynomial_curve(kind, filter, columns, file, y);
-        else
+        } else {
             screen_curve(g, kind, filter, columns, y);
+        }
         set_curve_pen(canvas, i, g.black_white);
-        draw_samples(canvas, g, columns.first, y);
+        draw_samples(canvas, g, columns.first, y, drawn);
     }
+    canvas.set_pen_style(TPenStyle::solid);
+    return drawn;
+}
+
+// The band's edges as dotted lines across the plot.
+void mark_band(const TGraphState& g, TCanvas& canvas)
+{
+    const TTransform& t = *g.transform;
+    const extended unit = g.transform_hz ? 2 * std::numbers::pi_v<extended> : 1;
+    canvas.set_pen_colour(colour_silver);
+    canvas.set_pen_style(TPenStyle::dotted);
+    for (const extended w : {t.w1, t.w2}) {
+        if (!(w > 0))
+            continue;
+        const extended u = g.plot_log ? std::log(w / unit) : w / unit;
+        const std::optional<int> x = clamped_pixel(g.x_scale * u + g.x_offset, g.area_left, g.area_right);
+        if (x && *x > g.area_left && *x < g.area_right)
+            canvas.line(*x, g.area_top, *x, g.area_bottom);
+    }
+    canvas.set_pen_style(TPenStyle::solid);
+}
+
+// The transformed filters' largest group delay across the band's view: the
+// top of the delay plot, whose normalised limits mean nothing in seconds.
+extended largest_delay(const TGraphContext& c, const TTransform& t)
+{
+    const TBandView view = band_view(t);
+    extended largest = 0;
+    for (int i = 1; i <= std::clamp(c.table.nfil, 0, max_filters); ++i)
+        for (int k = 0; k <= 400; ++k) {
+            const extended w = view.wmin + (view.wmax - view.wmin) * k / 400;
+            const extended d = transformed_group_delay(c.table.filters[i].P, c.table.filters[i].E, t, w);
+            if (std::isfinite(d))
+                largest = std::max(largest, d);
+        }
+    return largest > 0 ? largest : 1;
+}
+
+// The mask's edges, dashed: the Amax line up to 1 rad/s and down from there,
+// the Amin line from ws on and up from there; what falls outside the area is cut
+// at its border.
+void draw_mask(const TGraphState& g, TCanvas& canvas)
+{
+    const TPlotMask& m = g.mask;
+    auto column = [&](extended w) {
+        const extended u = g.plot_log ? std::log(w) : w;
+        return static_cast<int>(std::lround(std::clamp<extended>(g.x_scale * u + g.x_offset, g.area_left, g.area_right)));
+    };
+    auto row = [&](extended y) {
+        return static_cast<int>(std::lround(std::clamp<extended>(g.y_scale * y + g.y_offset, g.area_top, g.area_bottom)));
+    };
+    if (g.plot_log && !(g.plot_wmin > 0))
+        return;
+    canvas.set_pen_colour(g.black_white ? colour_white : colour_red);
+    canvas.set_pen_style(TPenStyle::dashed);
+    const int passband_row = row(-m.Amax);
+    const int passband_column = column(1);
+    canvas.line(g.area_left, passband_row, passband_column, passband_row);
+    canvas.line(passband_column, passband_row, passband_column, g.area_bottom);
+    const int stopband_row = row(-m.Amin);
+    const int stopband_column = column(m.ws);
+    canvas.line(stopband_column, g.area_top, stopband_column, stopband_row);
+    canvas.line(stopband_column, stopband_row, g.area_right, stopband_row);
     canvas.set_pen_style(TPenStyle::solid);
 }
 
@@ -253,7 +349,21 @@ void plot_from_params(TGraphContext& c, TCanvas& canvas, int kind, extended ymin
     if (!c.table.computed)
         return;
     c.graphs.out_of_date = false;
+    if (const auto& t = c.graphs.transform) {
+        const TBandView view = band_view(*t);
+        const extended unit = c.graphs.transform_hz ? 2 * std::numbers::pi_v<extended> : 1;
+        if (kind == kind_group_delay) {
+            ymin = 0;
+            ymax = 1.2L * largest_delay(c, *t);
+        } else if (kind == kind_phase) {
+            ymin = -180;
+            ymax = 180;
+        }
+        plot_response(c, canvas, kind, view.wmin / unit, view.wmax / unit, ymin, ymax);
+        return;
+    }
     plot_response(c, canvas, kind, c.params.wmin, c.params.wmax, ymin, ymax);
+    log_filters_left_out(c.ui, c.table);
 }
 
 }  // namespace
@@ -364,14 +474,14 @@ void draw_axes(TGraphState& g, TCanvas& canvas, bool log, extended wmin, extende
     TLabelPlacer labels(canvas);
     draw_frame_and_limits(labels, f, fmt_real(6, y_decimals, ymax), fmt_real(6, y_decimals, ymin),
                           fmt_real(8, w_decimals, wmin), fmt_real(8, w_decimals, wmax));
-    if (known_kind(g.plot_kind)) {
-        const std::string unit = units[g.plot_kind];
-        labels.place_always(f.left - 2 - canvas.text_width(unit), (f.bottom + f.top) / 2 - 6, unit);
-    }
     // The frequency's unit in the corner under the value axis, where it hides no
     // grid label (in the middle it would hide the decade at 1 rad/s).
-    labels.place_always(f.left - 2 - canvas.text_width("rad/s"), f.bottom + 1, "rad/s");
+    const std::string w_unit = g.transform && g.transform_hz ? "Hz" : "rad/s";
+    labels.place_always(f.left - 2 - canvas.text_width(w_unit), f.bottom + 1, w_unit);
     label_grid(labels, f, lines);
+    // The value's unit after the grid's values, between two of them.
+    if (known_kind(g.plot_kind))
+        label_unit(labels, f, lines, units[g.plot_kind]);
 }
 
 void plot_response(TGraphContext& c, TCanvas& canvas, int kind, extended wmin, extended wmax, extended ymin,
@@ -386,10 +496,14 @@ void plot_response(TGraphContext& c, TCanvas& canvas, int kind, extended wmin, e
     g.plot_log = c.params.logscale;
     draw_axes(g, canvas, c.params.logscale, wmin, wmax, ymin, ymax);
     TCurveFileWriting file(g);
-    draw_curves(c, canvas, kind, file);
+    const std::vector<TPoint> drawn = draw_curves(c, canvas, kind, file);
+    if (g.transform)
+        mark_band(g, canvas);
+    if (kind == kind_magnitude && g.mask.set && g.mask.shown)
+        draw_mask(g, canvas);
     if (g.legend)
         draw_legend(canvas, {g.area_left, g.area_top, g.area_right, g.area_bottom}, g,
-                    std::clamp(c.table.nfil, 0, max_filters), g.black_white);
+                    std::clamp(c.table.nfil, 0, max_filters), g.black_white, drawn);
     file.finish(c.ui);
 }
 

@@ -33,6 +33,7 @@ public:
 
     int paint_box_width() override { return width_; }
     int paint_box_height() override { return height_; }
+    int plot_right() override { return width_ - 1; }
     void set_caption(const std::string& caption) override { caption_ = caption; }
     void show_window() override {}
 

@@ -1,5 +1,6 @@
 #include "model/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +120,48 @@ std::string temporary_name(const std::string& target, int attempt)
     return folder_of(target) + "/." + name + suffix;
 }
 
+// The process number of a temporary name of `name` (".<name>.tmp-<pid>" or
+// ".<name>.tmp-<pid>-<k>"), or 0 for any other name.
+long writer_of(const std::string& entry, const std::string& prefix)
+{
+    if (!entry.starts_with(prefix))
+        return 0;
+    long pid = 0;
+    std::size_t i = prefix.size();
+    for (; i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && pid < 100000000; ++i)
+        pid = 10 * pid + (entry[i] - '0');
+    if (i == prefix.size())
+        return 0;
+    if (i < entry.size()) {
+        if (entry[i] != '-' || i + 1 == entry.size())
+            return 0;
+        for (++i; i < entry.size(); ++i)
+            if (entry[i] < '0' || entry[i] > '9')
+                return 0;
+    }
+    return pid;
+}
+
+// The temporary files of this target left by writers that no longer exist
+// (killed by SIGKILL, or by a power cut), removed before a new one is made.
+// A writer still running keeps its own.
+void remove_stale_temporaries(const std::string& target)
+{
+    const std::string prefix = "." + name_of(target) + ".tmp-";
+    if (prefix.size() > max_name)
+        return;
+    const std::string folder = folder_of(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const long pid = writer_of(entry->d_name, prefix);
+        if (pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink((folder + "/" + entry->d_name).c_str());
+    }
+    closedir(dir);
+}
+
 void sync_folder(const std::string& folder)
 {
     // After the rename the new file is in place whatever this says; a file
@@ -156,6 +199,7 @@ TAtomicFile::TAtomicFile(const std::string& path, std::optional<TWriteFault> fau
 void TAtomicFile::open_temporary(const std::string& target, bool existed, unsigned mode, unsigned uid,
                                  unsigned gid)
 {
+    remove_stale_temporaries(target);
     // A name left by a writer that died with the same process number is not
     // taken over: another name is tried.
     for (int attempt = 0; fd_ < 0; ++attempt) {
@@ -164,6 +208,13 @@ void TAtomicFile::open_temporary(const std::string& target, bool existed, unsign
         if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
             const int reason = errno;
             writing_.clear();
+            // A folder that is there but takes no new file (/proc, /sys) says
+            // ENOENT, which would send the person looking for a missing folder.
+            struct stat folder {};
+            if (reason == ENOENT && stat(folder_of(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+                discard();
+                throw TIoError(path_ + ": " + io_cannot_create + ": a pasta não aceita arquivos novos");
+            }
             fail(io_cannot_create, reason);
         }
     }

@@ -7,6 +7,9 @@
 // permissions. A target that is not a regular file (a device such as
 // /dev/stdout, a pipe) is written in place, as nothing can be renamed over it.
 //
+// A temporary file of the same target left by a writer that no longer exists
+// (killed by SIGKILL) is removed when the next one is made.
+//
 // Every error throws TIoError naming the file and the reason in Portuguese, after
 // removing the temporary file; the target is then as it was.
 

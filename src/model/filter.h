@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "numeric/complex.h"
 #include "numeric/poly.h"
@@ -31,7 +32,7 @@ struct TLatticeNet {
     std::array<TLatticeElement, lattice_capacity + 1> elements{};
 };
 
-// What the last synthesis of a filter could not deliver. A network marked here
+// What the last computation of a filter could not deliver. A network marked here
 // is left out of the filter (ladder sections zeroed, lattice counts 0), as a
 // failed synthesis leaves it; notes that are information only mark nothing.
 struct TFilterOutcome {
@@ -39,6 +40,9 @@ struct TFilterOutcome {
     bool lattice_inexact = false;
     bool ladder_unrealised = false;  // requested, but could not be realised
     bool lattice_unrealised = false;
+    // The response as stored missed its extremes at the widest width ("Resposta
+    // imprecisa nos extremos"): the results stay, reported as imprecise.
+    bool response_inexact = false;
 
     bool inexact() const { return ladder_inexact || lattice_inexact; }
     bool unrealised() const { return ladder_unrealised || lattice_unrealised; }
@@ -71,7 +75,20 @@ struct TFilter : TFilterSpec {
     TLatticeNet lat_a, lat_b, lat_com, lat_sem;
     TFilterOutcome outcome;
     std::int32_t digits = 0;  // the width it was last computed at, in decimal digits; 0: extended
+    // Its specification changed (typed, initialised, added) since it was last
+    // verified: epsilon, alfa and the starting X and Y are not its own.
+    bool unverified = false;
+    // Its results (F, P, E, the roots, the networks) do not belong to its
+    // specification as it stands: changed or verified since they were computed.
+    bool results_stale = false;
 };
+
+// The specification of the filter changed: nothing verified or computed for it holds.
+inline void specification_changed(TFilter& f)
+{
+    f.unverified = true;
+    f.results_stale = true;
+}
 
 // The table's entries 0..100 (0 unused). Each is created the first time it is
 // used, read or written: a table of one filter costs one entry of about 33 KB,
@@ -119,7 +136,34 @@ struct TFilterTable {
     TFilterEntries filters;  // entries 1..100
     std::int32_t nfil = 0;
     bool computed = false;
+    // Counts the changes of specifications and results: what was drawn from
+    // the table at one revision still belongs to it while the count holds.
+    std::uint64_t revision = 0;
 };
+
+// Filter i has results to show: the table was computed, and the filter's
+// specification has not changed since.
+inline bool has_results(const TFilterTable& table, int i)
+{
+    return table.computed && i >= 1 && i <= max_filters && !table.filters[i].results_stale;
+}
+
+// Filters 1..nfil with that flag (unverified, results_stale) set.
+inline std::vector<int> filters_where(const TFilterTable& table, bool TFilter::*flag)
+{
+    std::vector<int> numbers;
+    for (int i = 1; i <= table.nfil && i <= max_filters; ++i)
+        if (table.filters[i].*flag)
+            numbers.push_back(i);
+    return numbers;
+}
+
+// The line that stands in a listing, an export or a plot's log for a filter
+// of a computed table that has no results of its own.
+inline std::string no_results_line(int i)
+{
+    return "* Filtro " + std::to_string(i) + " sem resultados: a especificação mudou depois do cálculo";
+}
 
 // Number of extremes of a band: (n − p) div 2, truncated toward zero.
 inline int extreme_count(int n, int p)

@@ -23,3 +23,4 @@ inline constexpr const char* io_cannot_write = "não foi possível escrever o ar
 inline constexpr const char* io_cannot_save = "não foi possível salvar o arquivo";
 inline constexpr const char* io_cannot_open = "não foi possível abrir o arquivo";
 inline constexpr const char* io_cannot_read = "não foi possível ler o arquivo";
+inline constexpr const char* io_cannot_create_folder = "não foi possível criar a pasta";

@@ -260,7 +260,16 @@ std::string text_exp(extended x, int w)
     // The first ndigits of the 18, rounded half up on the next one.
     const int cut = 18 - ndigits;
     std::uint64_t kept = dec.digits / powers_of_ten[static_cast<std::size_t>(cut)];
-    if (cut > 0 && dec.digits / powers_of_ten[static_cast<std::size_t>(cut - 1)] % 10 >= 5) {
+    // Near the largest extended, 1.18973149535723176502E+4932, rounding up would
+    // write a number above it, which reads back as no number at all: the
+    // digits are cut there instead.
+    constexpr std::uint64_t largest_digits = 118973149535723176;  // its first 18, cut
+    constexpr int largest_exponent = 4932;
+    if (exponent == largest_exponent &&
+        dec.digits / powers_of_ten[static_cast<std::size_t>(cut)] >=
+            largest_digits / powers_of_ten[static_cast<std::size_t>(cut)]) {
+        kept = largest_digits / powers_of_ten[static_cast<std::size_t>(cut)];
+    } else if (cut > 0 && dec.digits / powers_of_ten[static_cast<std::size_t>(cut - 1)] % 10 >= 5) {
         ++kept;
         if (kept == powers_of_ten[static_cast<std::size_t>(ndigits)]) {
             kept /= 10;
@@ -378,4 +387,13 @@ std::string utf8_left(const std::string& s, std::size_t count)
         }
     }
     return s;
+}
+
+std::string short_real(extended x)
+{
+    if (!std::isfinite(x))
+        return fmt_compact(x);
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, x);
+    return std::string(text, result.ptr);
 }

@@ -16,6 +16,9 @@ std::string fmt_int(std::int32_t i);
 // w and d are read as signed bytes (their low 8 bits); d < 0 gives the exponent form.
 std::string fmt_real(int w, int d, extended x);
 std::string fmt_compact(extended x);
+// The shortest text that reads back as x ("40", "0.5", "1e-13"), for comments
+// and captions.
+std::string short_real(extended x);
 
 // exp(exponent * ln(base)), for base > 0.
 extended power(extended base, extended exponent);

@@ -45,7 +45,46 @@ void for_each_window_member(Visit visit)
         visit(member);
 }
 
+// The tolerances are relative (to a coefficient, a pivot's row, a root's size):
+// from 1E-2 up nothing of a filter is left to compute, and a dispersion of 1 or
+// more drops every coefficient of a polynomial.
+constexpr extended max_tolerance = 1E-2L;
+
+// No field of a file is wider.
+constexpr std::int32_t max_field_width = 255;
+
+struct TToleranceName {
+    extended TParams::*member;
+    const char* label;  // as the window "Parâmetros" names it
+    const char* name;
+};
+const TToleranceName tolerance_names[] = {
+    {&TParams::tolr, "Tolerância p/raízes", "tolr"},
+    {&TParams::tolm, "Tolerância p/magnitudes", "tolm"},
+    {&TParams::tolo, "Tolerância p/otimização", "tolo"},
+    {&TParams::tolp, "Tolerância p/pivot", "tolp"},
+    {&TParams::told, "Tolerância p/derivadas", "told"},
+    {&TParams::toln, "Dispersão máxima para polinômios", "toln"},
+};
+
 }  // namespace
+
+std::optional<std::string> params_fault(const TParams& params)
+{
+    // Only these three terminations exist; a table's field needs a character.
+    if (params.term < 0 || params.term > 2)
+        return "\"Terminações para rede \"ladder\"\" (term) deve ser 0, 1 ou 2, não " + fmt_int(params.term);
+    if (params.cmt < 1 || params.cmt > max_field_width)
+        return "\"Campo para reais nas tabelas\" (cmt) deve ser de 1 a " + fmt_int(max_field_width) + ", não " +
+               fmt_int(params.cmt);
+    for (const TToleranceName& t : tolerance_names) {
+        const extended value = params.*(t.member);
+        if (!(value > 0 && value <= max_tolerance))
+            return "\"" + std::string(t.label) + "\" (" + t.name + ") deve ser maior que 0 e até " +
+                   fmt_compact(max_tolerance) + ", não " + fmt_compact(value);
+    }
+    return std::nullopt;
+}
 
 void read_config(TParams& params, TUserInterface& ui, const std::string& path)
 {
@@ -73,6 +112,8 @@ void read_config(TParams& params, TUserInterface& ui, const std::string& path)
     for (auto member : config_reals)
         read.*member = in->read_real();
     in->skip_line();
+    if (const auto fault = params_fault(read))
+        throw TIoError(path + ": " + *fault);
     copy_file_members(read, params);
     ui.log_line("Configuração lida do arquivo " + path);
 }

@@ -2,6 +2,7 @@
 // The program parameters: the configuration file "zedaruz.cfg" and the logic of
 // the window "Parâmetros".
 
+#include <optional>
 #include <string>
 
 #include "model/params.h"
@@ -11,11 +12,17 @@ inline constexpr const char* config_file_name = "zedaruz.cfg";
 inline constexpr const char* config_version = "1.0i de 16/03/2019";
 
 // Reads the parameters of the file. A missing file or one of another version
-// leaves them as they are, with a log line. A number that cannot be parsed
-// throws TIoError after putting back the values held before the call: a
-// half-read configuration is never used.
+// leaves them as they are, with a log line. A number that cannot be parsed, or
+// one outside the range the program can use (params_fault), throws TIoError
+// after putting back the values held before the call: a half-read
+// configuration is never used.
 void read_config(TParams& params, TUserInterface& ui, const std::string& path = config_file_name);
 void write_config(const TParams& params, const std::string& path = config_file_name);
+
+// The first parameter of the file outside the range the computation and the
+// files can use, as a message in Portuguese that names it and gives the range;
+// nothing when every one is usable.
+std::optional<std::string> params_fault(const TParams& params);
 
 // The parameters window: the state of its controls, which "Aplicar" copies into
 // the parameters. Closing the window without "Aplicar" changes nothing.

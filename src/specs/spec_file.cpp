@@ -99,17 +99,22 @@ std::optional<std::vector<TFilterSpec>> read_spec_file(TUserInterface& ui, const
     return filters;
 }
 
+void store_specification(TFilter& f, const TFilterSpec& spec)
+{
+    static_cast<TFilterSpec&>(f) = spec;
+    set_up_filter(f);
+    f.unverified = false;  // checked on the way in, as the verification does
+    f.results_stale = true;
+}
+
 void store_specifications(TFilterTable& table, const std::vector<TFilterSpec>& filters)
 {
     const int N = std::min(static_cast<int>(filters.size()), max_filters);
-    for (int i = 1; i <= N; ++i) {
-        const TFilterSpec& spec = filters[static_cast<std::size_t>(i - 1)];
-        TFilter& f = table.filters[i];
-        static_cast<TFilterSpec&>(f) = spec;
-        set_up_filter(f);
-    }
+    for (int i = 1; i <= N; ++i)
+        store_specification(table.filters[i], filters[static_cast<std::size_t>(i - 1)]);
     table.nfil = N;
     table.computed = false;
+    ++table.revision;
 }
 
 bool read_specifications(TState& st, TUserInterface& ui, const std::string& path)

@@ -21,6 +21,10 @@ void write_specifications(const TFilterTable& table, const std::string& path);
 // file that cannot be read or a number that cannot be parsed.
 std::optional<std::vector<TFilterSpec>> read_spec_file(TUserInterface& ui, const std::string& path);
 
+// One entry becomes the filter: its specification and extremes, epsilon, alfa
+// and the initial X and Y. The specification must keep the rules.
+void store_specification(TFilter& f, const TFilterSpec& spec);
+
 // Entries 1..N become the filters read, with epsilon, alfa and the initial X
 // and Y; the extremes as read. nfil = N, and the table is not computed.
 void store_specifications(TFilterTable& table, const std::vector<TFilterSpec>& filters);

@@ -53,17 +53,41 @@ bool specification_valid(TUserInterface& ui, int i, const TFilterSpec& spec)
     return valid;
 }
 
+namespace {
+
+constexpr extended min_extreme = 1E-20L;
+constexpr extended max_extreme = 100;
+
+}  // namespace
+
+bool extreme_computable(extended v)
+{
+    const extended m = std::fabs(v);
+    return m == 0 || (m >= min_extreme && m <= max_extreme);
+}
+
+std::string extreme_range_message(int i)
+{
+    return "Extremo fora do alcance do cálculo para o filtro #" + fmt_int(i) + ": deve ser 0 ou ter módulo de " +
+           fmt_compact(min_extreme) + " a " + fmt_compact(max_extreme);
+}
+
 bool extremes_valid(TUserInterface& ui, int i, const TFilterSpec& spec)
 {
     // Only a band whose number of extremes is known holds any.
-    const auto finite = [&spec](const TExtremes& f, int p) {
+    const auto all = [&spec](const TExtremes& f, int p, bool (*kept)(extended)) {
         if (spec.n < 1 || spec.n > max_order || p < 0 || p > spec.n)
             return true;
-        return std::all_of(f.begin() + 1, f.begin() + 1 + extreme_count(spec.n, p),
-                           [](extended x) { return std::isfinite(x); });
+        return std::all_of(f.begin() + 1, f.begin() + 1 + extreme_count(spec.n, p), kept);
     };
-    const bool valid = finite(spec.fx, spec.px) && finite(spec.fy, spec.py);
-    if (!valid)
+    const auto finite = [](extended x) { return static_cast<bool>(std::isfinite(x)); };
+    if (!(all(spec.fx, spec.px, finite) && all(spec.fy, spec.py, finite))) {
         ui.log_line("Extremo inválido para o filtro #" + fmt_int(i) + ": deve ser um número finito");
-    return valid;
+        return false;
+    }
+    if (!(all(spec.fx, spec.px, extreme_computable) && all(spec.fy, spec.py, extreme_computable))) {
+        ui.log_line(extreme_range_message(i));
+        return false;
+    }
+    return true;
 }

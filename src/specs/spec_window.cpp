@@ -28,11 +28,15 @@ void TSpecWindow::store_fields()
     if (NEfil < 1 || NEfil > max_filters)
         return;
     TFilter& f = st.table.filters[NEfil];
+    if (f.n == NEn && f.Amin == NEAmin && f.Amax == NEAmax && f.px == NEpx && f.py == NEpy)
+        return;
     f.n = NEn;
     f.Amin = NEAmin;
     f.Amax = NEAmax;
     f.px = NEpx;
     f.py = NEpy;
+    specification_changed(f);
+    ++st.table.revision;
 }
 
 void TSpecWindow::show_fields()
@@ -64,7 +68,9 @@ void TSpecWindow::Button1Click()
         f.py = params.pymin ? (odd ? 1 : 2) : i;
         f.Amax = params.Amax0;
         f.Amin = params.Amin0;
+        specification_changed(f);
     }
+    ++st.table.revision;
     NEfil = 1;
     show_fields();
     ui.log_line("Número de filtros = " + fmt_int(st.table.nfil));
@@ -88,6 +94,8 @@ void TSpecWindow::Button2Click()
     f.py = 1;
     f.Amax = st.params.Amax0;
     f.Amin = st.params.Amin0;
+    specification_changed(f);
+    ++st.table.revision;
     NEfil = N;
     show_fields();
     enable_editing();
@@ -166,7 +174,10 @@ void TSpecWindow::BterminarClick()
         list_extremes(ui, params, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
         init_extremes(f.n, f.py, f.fy);
         list_extremes(ui, params, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
+        f.unverified = false;
+        f.results_stale = true;
     }
+    ++st.table.revision;
     enabled.Bextremo = enabled.Batenuacao = enabled.Blistarextremos = true;
     st.menu.enable_computable();
     ui.log_line("O cálculo já pode ser feito");
@@ -200,9 +211,15 @@ void TSpecWindow::BextremoClick()
     TFilter* f = chosen_filter();
     if (f == nullptr || !chosen_index_valid(*f))
         return;
+    if (!extreme_computable(NEf)) {
+        ui.log_line(extreme_range_message(NEifiltro));
+        return;
+    }
     TExtremes& values = CBpassante ? f->fx : f->fy;
     values[NEindice] = NEf;
     NEat = extreme_attenuation(NEf, CBpassante, f->epsilon, f->alfa);
+    f->results_stale = true;
+    ++st.table.revision;
     st.table.computed = false;
     ui.log_line("Extremo alterado");
 }
@@ -213,9 +230,15 @@ void TSpecWindow::BatenuacaoClick()
     if (f == nullptr || !chosen_index_valid(*f))
         return;
     const extended v = extreme_from_attenuation(NEat, CBpassante, f->epsilon, f->alfa);
+    if (!extreme_computable(v)) {
+        ui.log_line(extreme_range_message(NEifiltro));
+        return;
+    }
     TExtremes& values = CBpassante ? f->fx : f->fy;
     values[NEindice] = values[NEindice] > 0 ? v : -v;
     NEf = v;
+    f->results_stale = true;
+    ++st.table.revision;
     st.table.computed = false;
     ui.log_line("Atenuação alterada");
 }

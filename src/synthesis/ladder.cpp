@@ -108,6 +108,9 @@ private:
     std::array<Z, max_order / 2 + 1> zero_slots{};
     Z s0_;           // the zero being created
     R p1_, p0_;      // its factor s² + p1·s + p0
+    // A zero that seemed to need a negative element, held until the ladder is
+    // complete: its response tells whether that was the filter or the rounding.
+    std::string doubtful_refusal_;
     TLadderBranchesOf<R> branches_;
 };
 
@@ -131,6 +134,10 @@ void TLadderSynthesis<R>::run()
     check_realised_response();
     if (failed())
         return;
+    if (!doubtful_refusal_.empty()) {
+        fail(doubtful_refusal_);
+        return;
+    }
     c_.ui.log_line("- Rede ladder LC d. t. calculada");
 }
 
@@ -241,14 +248,16 @@ void TLadderSynthesis<R>::extract_sections()
     }
 }
 
-// The ladder as stored, evaluated at this width, against P/E at this width.
+// The ladder as stored, evaluated at this width, against P/E at this width:
+// more digits while they may make every element right; where none can be had,
+// reported and left out only when it is not the filter at all.
 template <class R>
 void TLadderSynthesis<R>::check_realised_response()
 {
     const R err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
+    if (err > R(ladder_tolerance) && c_.widen("rede ladder imprecisa"))
+        return;
     if (err > R(realised_tolerance)) {
-        if (c_.widen("rede ladder imprecisa"))
-            return;
         f_.outcome.ladder_inexact = true;
         c_.ui.log_line("* Rede ladder imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
@@ -319,13 +328,23 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
         return;
     }
     if (!shift_is_realisable(k, k_prime) && !params_.permitir) {
-        // A k′ that does not vanish is rounding; a k outside [0, 1] is the filter's own.
+        // A k′ that does not vanish is rounding. A k outside [0, 1] may be the
+        // filter's own or the rounding of the coefficient form, which at high
+        // order can turn k negative at one width and not at the next (Cauer 37,
+        // 0.1/180 dB, at 40 digits): in a pass that may widen, the ladder is
+        // completed as if negative elements were allowed, and it is refused
+        // only if it then realises the filter.
         const R relative = sqrt(real_epsilon<R>());
-        if (fabs(k_prime) >= std::max(c_.tol.tolm, R(relative * fabs(k))))
+        if (fabs(k_prime) >= std::max(c_.tol.tolm, R(relative * fabs(k)))) {
             fail_or_widen(refused);
-        else
+            return;
+        }
+        if (!c_.automatic || c_.choose_zero_order || !isfinite(k)) {
             fail(refused);
-        return;
+            return;
+        }
+        if (doubtful_refusal_.empty())
+            doubtful_refusal_ = refused;
     }
     record(j, K() * k, R(0));
     for (int i = 1; i <= N.degree; ++i)

@@ -6,8 +6,6 @@
 #include "model/text_file.h"
 #include "model/text_forms.h"
 
-namespace {
-
 std::string listed(const TParams& params, extended x)
 {
     return fmt_real(params.cm, params.dc, x);
@@ -21,8 +19,6 @@ std::string filed(const TParams& params, extended x)
     const auto w = static_cast<signed char>(params.cm & 0xFF);
     return d >= 0 ? text_fixed(x, w, d) : text_exp(x, w);
 }
-
-}  // namespace
 
 void list_save_poly(const TParams& params, TUserInterface& ui, const TPoly& p)
 {
@@ -171,11 +167,13 @@ void Listarsalvar1Click(TState& st, TUserInterface& ui)
 {
     TFilterTable& table = st.table;
     std::int32_t i = 1;
-    ui.ask_int("Número do filtro:", i);
-    if (i < 1 || i > table.nfil) {
+    // Asked in the range of the table, and the person may cancel.
+    if (table.nfil < 1) {
         ui.log_line("Número inexistente");
         return;
     }
+    if (!ui.ask_int_or_cancel("Número do filtro:", i, 1, table.nfil))
+        return;
     const TFilter& f = table.filters[i];
     ui.log_line("Filtro no. " + fmt_int(i) + ":");
     ui.log_line("Ordem: " + fmt_int(f.n) + "; Amin: " + fmt_compact(f.Amin) +
@@ -183,6 +181,10 @@ void Listarsalvar1Click(TState& st, TUserInterface& ui)
     ui.log_line("px: " + fmt_int(f.px) + "; py: " + fmt_int(f.py));
     if (!table.computed) {
         ui.log_line("* Tabela não calculada");
+        return;
+    }
+    if (!has_results(table, i)) {
+        ui.log_line(no_results_line(i));
         return;
     }
     if (st.params.listarxy) {

@@ -12,6 +12,11 @@
 #include "model/state.h"
 #include "model/user_interface.h"
 
+// A value as the listings show it (fmt_real in cm, dc) and as their files carry
+// it (the same form without the 40-character cut).
+std::string listed(const TParams& params, extended x);
+std::string filed(const TParams& params, extended x);
+
 void Listarsalvar1Click(TState& st, TUserInterface& ui);  // "Listar/salvar itens calculados"
 
 // The coefficients and the constant, then "Salvar polinômio?".

@@ -71,20 +71,24 @@ std::string filter_number_list(const std::vector<int>& numbers)
 
 std::string outcome_summary(const TFilterTable& table, int first, int last)
 {
-    std::vector<int> inexact, unrealised;
+    std::vector<int> response, inexact, unrealised;
     for (int i = std::max(first, 1); i <= std::min(last, max_filters); ++i) {
         const TFilterOutcome& o = table.filters[i].outcome;
+        if (o.response_inexact)
+            response.push_back(i);
         if (o.inexact())
             inexact.push_back(i);
         if (o.unrealised())
             unrealised.push_back(i);
     }
     std::string text;
-    if (!inexact.empty())
-        text = "rede imprecisa (omitida) em " + counted_filters(inexact);
-    if (!unrealised.empty())
-        text += (text.empty() ? "" : "; ") + std::string("rede não realizada em ") +
-                counted_filters(unrealised);
+    const auto add = [&text](const std::string& what, const std::vector<int>& numbers) {
+        if (!numbers.empty())
+            text += (text.empty() ? "" : "; ") + what + " em " + counted_filters(numbers);
+    };
+    add("resposta imprecisa nos extremos", response);
+    add("rede imprecisa (omitida)", inexact);
+    add("rede não realizada", unrealised);
     return text.empty() ? text : "* Resumo: " + text;
 }
 

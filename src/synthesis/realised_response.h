@@ -78,5 +78,12 @@ R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLat
 extended ladder_response_error(const TFilter& f);
 extended lattice_response_error(const TFilter& f, bool expandirz);
 
-// Above this the realised network is reported as imprecise.
+// Above this a realised network is reported as imprecise and left out.
 inline constexpr extended realised_tolerance = 1E-6L;
+
+// The ladder's gain, computed at the width of the pass from the elements as
+// stored, must follow |P/E|² to this: its relative error is 2.5 to 10 times the
+// elements' own (Butterworth and Chebyshev to order 40), so that every element
+// is then right to about 1e-15, three of its 18 printed digits left for the
+// rounding. A pass whose coefficient form lost more asks for more digits.
+inline constexpr extended ladder_tolerance = 1E-15L;

@@ -275,8 +275,10 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
             error = stored_response_error(work);
         }
     }
-    if (error > tolerance && !c.widen("resposta imprecisa nos extremos"))
+    if (error > tolerance && !c.widen("resposta imprecisa nos extremos")) {
         c.ui.log_line("* Resposta imprecisa nos extremos: erro relativo " + fmt_compact(to_extended(error)));
+        c.response_inexact = true;
+    }
     return c.widen_reason.empty();
 }
 
@@ -374,6 +376,8 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
     filter.digits = digits;
     if (!realise(c, work, filter))
         outcome.end = TPassEnd::widen;
+    else
+        filter.outcome.response_inexact = c.response_inexact;
     return outcome;
 }
 
@@ -432,11 +436,27 @@ bool has_filters(TFilterTable& table, TUserInterface& ui)
     return false;
 }
 
+// A filter whose specification changed after its verification, or that failed
+// it, would be computed from another filter's epsilon, alfa and start: the
+// table is verified first.
+bool all_verified(const TFilterTable& table, TUserInterface& ui)
+{
+    const std::vector<int> unverified = filters_where(table, &TFilter::unverified);
+    if (unverified.empty())
+        return true;
+    ui.log_line("* Filtros com especificação não verificada: " + filter_number_list(unverified) +
+                "; verifique a tabela antes de calcular");
+    return false;
+}
+
 }  // namespace
 
 void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
 {
     st.interrupted = false;
+    ++st.table.revision;
+    // Results of its own only once this computation is kept whole.
+    filter.results_stale = true;
     ui.log_line("Filtro no. " + fmt_int(i));
     if (!attenuations_valid(filter)) {
         ui.log_line("Otimizando X(w) e Y(w)");
@@ -462,6 +482,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         pass.commit();
         filter = trial;
         st.interrupted = end == TPassEnd::stopped;
+        filter.results_stale = st.interrupted;
         if (end == TPassEnd::kept && digits > 0)
             ui.log_line("- Calculado com " + fmt_int(digits) + " dígitos");
         return;
@@ -469,6 +490,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
     // Every width needs more digits: the widest computes once more, asking.
     const TPassEnd end = run_pass(st, ui, nullptr, filter, widths.back(), left).end;
     st.interrupted = end == TPassEnd::stopped;
+    filter.results_stale = st.interrupted;
     if (end == TPassEnd::kept && filter.outcome.inexact())
         ui.log_line("* Filtro " + fmt_int(i) + ": rede imprecisa mesmo com " +
                     width_name(widths.back()) + " dígitos (tentadas: " + widths_tried(widths) + ")");
@@ -479,6 +501,10 @@ void Calcular1Click(TState& st, TUserInterface& ui)
     TFilterTable& table = st.table;
     if (!has_filters(table, ui))
         return;
+    if (!all_verified(table, ui)) {
+        ui.log_line("Cálculo não feito");
+        return;
+    }
     if (!table.computed) {
         // The first cycle of each filter compares its extremes with these.
         for (int i = 1; i <= table.nfil; ++i) {
@@ -519,6 +545,10 @@ void Recalcular1Click(TState& st, TUserInterface& ui)
     std::int32_t k = 1;
     if (!ui.ask_int_or_cancel("Recalcular qual filtro dos " + fmt_int(nfil) + "?", k, 1, nfil))
         return;
+    if (st.table.filters[k].unverified) {
+        ui.log_line("* Filtro " + fmt_int(k) + " com especificação não verificada; verifique a tabela antes de calcular");
+        return;
+    }
     st.interrupted = false;
     // Cleared however the computation ends, the end of the program included.
     struct TChooseZeroOrder {

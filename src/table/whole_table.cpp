@@ -8,6 +8,7 @@
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/spec_file.h"
+#include "synthesis/outcome.h"
 
 namespace {
 
@@ -494,7 +495,9 @@ void write_whole_table(const TState& st, const std::string& path)
     TTableWriter w{st.table, st.params, [&out](const std::string& line) { out.write_line(line); }};
     for (const auto& line : specification_block(st.table))
         w.write_line(line);
-    if (st.table.computed)
+    // A filter changed since the computation has no results: no column of the
+    // sections would be its own.
+    if (st.table.computed && filters_where(st.table, &TFilter::results_stale).empty())
         write_result_sections(w);
     else
         w.write_line("Tabela não calculada. Apenas cabeçalho escrito");
@@ -508,5 +511,9 @@ void Salvar2Click(TState& st, TUserInterface& ui)
     if (!path)
         return;
     write_whole_table(st, *path);
+    const std::vector<int> without = filters_where(st.table, &TFilter::results_stale);
+    if (st.table.computed && !without.empty())
+        ui.log_line("* Filtros sem resultados: " + filter_number_list(without) +
+                    " (a especificação mudou depois do cálculo); apenas o cabeçalho foi escrito");
     ui.log_line("Tabela salva como " + *path);
 }

@@ -385,6 +385,14 @@ TGraphParamsForm::TGraphParamsForm(TState& st, QWidget& graph_window) : st_(st),
         grid->addWidget(field, row, column + 1);
         fields_.emplace_back(field, spec.member);
         tab_order.push_back(field);
+        // Enter in a field applies, the field's number included.
+        connect(field, &QLineEdit::returnPressed, this, [this, field] {
+            if (!field->commit()) {
+                field->report_invalid();
+                return;
+            }
+            Button1Click();
+        });
     };
     for (int i = 0; i < 8; ++i)
         add_field(left_fields[i], i, 0);
@@ -396,7 +404,7 @@ TGraphParamsForm::TGraphParamsForm(TState& st, QWidget& graph_window) : st_(st),
         add_field(right_fields[i], i + 1, 3);
     grid->setColumnMinimumWidth(2, 12);
 
-    Button1 = new QPushButton("Aplicar", this);
+    Button1 = new QPushButton("&Aplicar", this);
     Button1->setObjectName("Button1");
     Button1->setAutoDefault(false);
     grid->addWidget(Button1, 8, 3, 1, 2, Qt::AlignRight);
@@ -426,6 +434,8 @@ void TGraphParamsForm::widgets_to_params()
 
 void TGraphParamsForm::Button1Click()
 {
+    if (!leave_focused_field(*this))
+        return;
     graph_window_.hide();
     widgets_to_params();
     hide();

@@ -59,6 +59,14 @@ const char* const help_topics[] = {
     "Para tabelas longas é mais cômodo editar um arquivo de especificações num editor de texto:",
     "salve um exemplo com \"Salvar especificações\", modifique-o e leia-o com \"Ler especificações\".",
     "",
+    "ORDEM MÍNIMA PARA UMA MÁSCARA",
+    "Em \"Ordem mínima para uma máscara…\", na janela de especificações, dão-se as bordas Fp e Fs",
+    "(em Hz ou rad/s) e as atenuações Amax e Amin; o programa mostra a menor ordem de cada",
+    "aproximação que atende a máscara, de Butterworth a Cauer e as intermediárias, com a borda",
+    "de rejeição alcançada e a margem em dB. As famílias escolhidas são acrescentadas à tabela",
+    "ou a substituem, normalizadas em Fp = 1 rad/s; Fp passa a ser o fator de frequência proposto",
+    "na desnormalização, e o gráfico dos módulos mostra a máscara.",
+    "",
     "PROBLEMAS NUMÉRICOS",
     "Ordens altas ou filtros muito seletivos podem trazer problemas numéricos na otimização e",
     "no cálculo das raízes. Quando isso acontece, o programa pergunta se deve continuar e pede",
@@ -114,6 +122,7 @@ const char* const graph_commands[] = {
     "C: Graficos em preto e branco (exceto polos e zeros).",
     "#: Coloca o gráfico em 640x400 pixels.",
     "N: Mostrar ou esconder a legenda (número, cor e traço de cada filtro).",
+    "M: Mostrar ou esconder a máscara no gráfico dos módulos.",
     "PgUp, PgDn ou a roda do mouse: Rolar a legenda quando os filtros não cabem nela.",
     "O efeito das mudanças de escala é temporário. Para mudanças permanentes ou precisas",
     "há uma janela onde os valores podem ser especificados.",
@@ -164,13 +173,14 @@ TInstructionsForm::TInstructionsForm(QWidget* parent) : QWidget(parent)
     resize(full_width, full_height);
 }
 
-void TInstructionsForm::place_on(const QScreen* screen)
+void TInstructionsForm::place_on(const QScreen* screen, QSize frame)
 {
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    // The frame is known once the window has been shown.
-    const QSize frame = frameGeometry().size() - size();
+    // The frame is known once the window has been shown; until then the caller's
+    // estimate stands in.
+    frame = frame.expandedTo(frameGeometry().size() - size());
     resize(std::min(full_width, area.width() - frame.width()),
            std::min(full_height, area.height() - frame.height()));
     move(area.topLeft());

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -58,6 +59,8 @@ TMainForm::TMainForm()
         QAction* action = entry.in_bar ? menuBar()->addAction(caption) : Arquivos1->addAction(caption);
         action->setObjectName(entry.name);
         action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        // From every window of the program, as long as no prompt waits for an answer.
+        action->setShortcutContext(Qt::ApplicationShortcut);
         actions_[entry.name] = action;
     }
 
@@ -87,6 +90,9 @@ void TMainForm::build_status_line()
 {
     Progresso = new QLabel(this);
     Progresso->setObjectName("Progresso");
+    // A long text is cut, never "Parar".
+    Progresso->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Progresso->setMinimumWidth(0);
     Bparar = new QPushButton("&Parar", this);
     Bparar->setObjectName("Bparar");
     Bparar->setFocusPolicy(Qt::NoFocus);
@@ -102,7 +108,13 @@ void TMainForm::add_keys()
 {
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape_->setEnabled(false);
+    // From any window: a menu closed by the keys may leave itself as the active
+    // window, where a shortcut of this one would not be heard.
+    escape_->setContext(Qt::ApplicationShortcut);
     connect(escape_, &QShortcut::activated, this, &TMainForm::stop_requested);
+    // A menu bar left in its keyboard mode (the menu opened and closed with the
+    // keys) takes Esc for itself: during a computation that Esc stops it too.
+    menuBar()->installEventFilter(this);
     // F10 opens the menu, as on other desktops.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(Arquivos1->menuAction()); });
@@ -119,6 +131,14 @@ void TMainForm::set_computing(bool computing)
 void TMainForm::show_progress(const QString& text)
 {
     Progresso->setText(text);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menuBar() && event->type() == QEvent::ShortcutOverride && escape_->isEnabled() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        emit stop_requested();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TMainForm::event(QEvent* event)

@@ -21,6 +21,8 @@ const TMenuEntry entries[] = {
      &App::Listarsalvar1Click},
     {"Exportar1", "E&xportar netlists SPICE e parâmetros S (Touchstone)", "Ctrl+Shift+E", results_ready, false,
      &App::Exportar1Click},
+    {"PecasReais1", "Peças reais: valores pa&dronizados, perdas e tolerâncias…", "Ctrl+Shift+P", results_ready,
+     false, &App::PecasReais1Click},
     {"Salvar2", "Salvar &toda a tabela", "Ctrl+T", results_ready, false, &App::Salvar2Click},
     {"Grafico1", "Gráfico das f&unções características", "Ctrl+1", results_ready, false, &App::Grafico1Click},
     {"Grafico2", "Gráfico dos &módulos", "Ctrl+2", results_ready, false, &App::Grafico2Click},

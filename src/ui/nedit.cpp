@@ -126,3 +126,12 @@ bool TNEdit::eventFilter(QObject* watched, QEvent* event)
         stop_swallowing();
     return true;
 }
+
+bool leave_focused_field(const QWidget& window)
+{
+    auto* field = qobject_cast<TNEdit*>(QApplication::focusWidget());
+    if (field == nullptr || field->window() != window.window() || field->commit())
+        return true;
+    field->report_invalid();
+    return false;
+}

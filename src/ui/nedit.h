@@ -51,3 +51,9 @@ private:
     QString in_step_text_;
     QPointer<QWidget> swallowed_window_;
 };
+
+// A button pressed by its mnemonic (or a field's Enter) takes the focus from no
+// field: the field of `window` being typed in is left here, as a click leaves
+// it. False, after the message, when its text is no number: the button then
+// does nothing, as a click would not.
+bool leave_focused_field(const QWidget& window);

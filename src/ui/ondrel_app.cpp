@@ -1,6 +1,8 @@
 #include "ui/ondrel_app.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -12,9 +14,11 @@
 #include <exception>
 
 #include "exports/export_commands.h"
+#include "exports/parts_command.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
+#include "model/version.h"
 #include "specs/spec_file.h"
 #include "synthesis/listings.h"
 #include "table/compute.h"
@@ -27,12 +31,14 @@
 #include "ui/main_form.h"
 #include "ui/main_menu.h"
 #include "ui/modal.h"
+#include "ui/order_form.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
+#include "ui/prompt_place.h"
 #include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
-TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
+TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_window_, graphs_.mask, *this)
 {
     // QApplication took the locale of the environment; the core writes and reads
     // numbers with '.' through the C library.
@@ -57,7 +63,9 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this)
     ParametrosGraficos = std::make_unique<TGraphParamsForm>(st_, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
     PolosZeros = std::make_unique<TPoleZeroForm>(st_, graphs_, *this, *this);
-    Instrucoes->place_on(QGuiApplication::primaryScreen());
+    Instrucoes->place_on(QGuiApplication::primaryScreen(), QSize());
+    OrdemMinima = std::make_unique<TOrderForm>(order_window_, *this, Form1.get());
+    connect(Especificacoes.get(), &TSpecForm::order_requested, this, &TOndrelApp::OrdemminimaClick);
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
     Form1->Memo1->append_line("Ondrel: desenvolvido pela equipe do projeto Ondrel");
@@ -121,6 +129,13 @@ void TOndrelApp::Especificar11Click()
     show_window(Especificacoes.get());
 }
 
+void TOndrelApp::OrdemminimaClick()
+{
+    if (running_ || ended_ || computing_)
+        return;
+    OrdemMinima->exec();
+}
+
 void TOndrelApp::Ler1Click()
 {
     run_command([this] {
@@ -152,6 +167,12 @@ void TOndrelApp::Listarsalvar1Click()
 void TOndrelApp::Exportar1Click()
 {
     run_command([this] { ::Exportar1Click(st_, *this); });
+}
+
+// A Monte Carlo of a million samples takes seconds: "Parar" stops it.
+void TOndrelApp::PecasReais1Click()
+{
+    run_computation([this] { ::PecasReais1Click(st_, *this); });
 }
 
 void TOndrelApp::Salvar2Click()
@@ -199,11 +220,11 @@ void TOndrelApp::Parmetrosdoprograma1Click()
 
 void TOndrelApp::Instrues1Click()
 {
+    // Placed before it is shown, for a window manager may add its frame only
+    // later: the main window's frame stands in for it.
+    if (!Instrucoes->isVisible())
+        Instrucoes->place_on(Form1->screen(), Form1->frameGeometry().size() - Form1->size());
     show_window(Instrucoes.get());
-    // Its frame is known now; the window never reaches out of the screen.
-    const QScreen* screen = Instrucoes->screen();
-    if (screen != nullptr && !screen->availableGeometry().contains(Instrucoes->frameGeometry()))
-        Instrucoes->place_on(screen);
 }
 
 void TOndrelApp::Sobre1Click()
@@ -230,27 +251,10 @@ void TOndrelApp::place_prompt(QWidget& prompt)
     const QScreen* screen = Form1->screen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect main = Form1->frameGeometry();
     // Its frame is not known before its first showing: the main window's stands in.
-    const QSize frame = prompt.size() + (main.size() - Form1->size());
-    if (main.right() + frame.width() < area.right()) {
-        prompt.move(main.right() + 1, main.top());
-        return;
-    }
-    if (main.left() - frame.width() > area.left()) {
-        prompt.move(main.left() - frame.width(), main.top());
-        return;
-    }
-    // Inside the main window: at its top right, or at its bottom right when the
-    // log's last lines are up there.
-    const QRect log = Form1->Memo1->last_lines_on_screen(3);
-    const QRect top_right(QPoint(main.right() + 1 - frame.width(), Form1->Memo1->mapToGlobal(QPoint(0, 0)).y()),
-                          frame);
-    if (!top_right.intersects(log))
-        prompt.move(top_right.topLeft());
-    else
-        prompt.move(main.right() + 1 - frame.width(), main.bottom() + 1 - frame.height());
+    const QSize frame = prompt.size() + (Form1->frameGeometry().size() - Form1->size());
+    const QRect log = Form1->Memo1->viewport()->rect().translated(Form1->Memo1->viewport()->mapToGlobal(QPoint(0, 0)));
+    prompt.move(prompt_position(screen->availableGeometry(), log, Form1->Memo1->last_lines_on_screen(3), frame));
 }
 
 void TOndrelApp::show_window(QWidget* window)
@@ -281,9 +285,14 @@ void TOndrelApp::run_computation(const std::function<void()>& command)
     if (running_ || ended_)
         return;
     stop_requested_ = false;
+    const bool graphs_were_current = !graphs_.out_of_date;
+    const std::uint64_t revision = st_.table.revision;
     set_computing(true);
     const bool end = run(command);
     set_computing(false);
+    // Nothing computed after all (a cancelled prompt): the plots are as current as before.
+    if (graphs_were_current && st_.table.revision == revision && st_.table.computed)
+        graphs_current_again();
     if (end)
         pending_end_ = TPendingEnd::quit;
     end_as_pending();
@@ -292,6 +301,7 @@ void TOndrelApp::run_computation(const std::function<void()>& command)
 bool TOndrelApp::run(const std::function<void()>& command)
 {
     running_ = true;
+    const std::uint64_t revision = st_.table.revision;
     Especificacoes->widgets_to_logic();
     since_events_.start();
     bool end = false;
@@ -305,9 +315,9 @@ bool TOndrelApp::run(const std::function<void()>& command)
         show_error(e.what());
     }
     Form1->Memo1->flush();
-    // Another file, a new verification or a changed extreme: what the graph
-    // windows draw no longer belongs to the table.
-    if (!st_.table.computed)
+    // Another file, a new verification, a changed specification or extreme:
+    // what the graph windows draw no longer belongs to the table.
+    if (!st_.table.computed || st_.table.revision != revision)
         graphs_out_of_date();
     Especificacoes->logic_to_widgets();
     Parametros->show_params(st_.params);
@@ -353,6 +363,13 @@ void TOndrelApp::graphs_out_of_date()
     PolosZeros->show_out_of_date();
 }
 
+void TOndrelApp::graphs_current_again()
+{
+    graphs_.out_of_date = false;
+    Grafico->PaintBox1->update();
+    PolosZeros->PaintBox1->update();
+}
+
 void TOndrelApp::keep_events_flowing()
 {
     if (!running_ || since_events_.elapsed() < events_interval_ms_)
@@ -380,7 +397,7 @@ void TOndrelApp::FormActivate()
         return;
     activated_once_ = true;
     run_command([this] {
-        AboutBox->Version->setText(QStringLiteral("Versão ") + QString::fromUtf8(config_version));
+        AboutBox->Version->setText(QStringLiteral("Versão ") + QString::fromUtf8(program_version()));
         log_line("Lendo configuração...");
         std::optional<std::string> error;
         try {
@@ -398,14 +415,14 @@ void TOndrelApp::FormActivate()
 void TOndrelApp::Fim1Click()
 {
     if (computing_) {
-        if (ask_yes_no("Parar o cálculo e terminar?")) {
+        if (ask_ending("Parar o cálculo e terminar?")) {
             request_stop();
             pending_end_ = TPendingEnd::fim;
         }
         return;
     }
     run_command([this] {
-        if (ask_yes_no("Terminar?"))
+        if (ask_ending("Terminar?"))
             end_with_configuration();
     });
 }
@@ -417,10 +434,16 @@ void TOndrelApp::end_with_configuration()
     end_program();
 }
 
+bool TOndrelApp::ask_ending(const std::string& question)
+{
+    Form1->Memo1->flush();
+    return Pergunta->ask(question, false);
+}
+
 void TOndrelApp::FormCloseRequested()
 {
     if (computing_) {
-        if (ask_yes_no("Parar o cálculo e terminar?")) {
+        if (ask_ending("Parar o cálculo e terminar?")) {
             request_stop();
             pending_end_ = TPendingEnd::quit;
         }
@@ -486,7 +509,13 @@ namespace {
 
 std::optional<std::string> chosen_file(QFileDialog* dialog)
 {
-    if (exec_modal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = exec_modal(*dialog);
+    // The name field's completion list may outlive the dialog closed by Enter,
+    // and would take the next key pressed in the main window.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup() != nullptr)
+            completer->popup()->hide();
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().first().toStdString();
 }

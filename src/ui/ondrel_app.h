@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 
 #include "graphs/graph_state.h"
+#include "order/order_window.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "specs/config.h"
@@ -33,6 +34,7 @@ class TGraphParamsForm;
 class TInstructionsForm;
 class TMainForm;
 class TNumberPrompt;
+class TOrderForm;
 class TParamsForm;
 class TPlotForm;
 class TPoleZeroForm;
@@ -67,6 +69,7 @@ public:
     TGraphParamsForm* graph_params_form() const { return ParametrosGraficos.get(); }
     TInstructionsForm* instructions() const { return Instrucoes.get(); }
     TPoleZeroForm* pole_zero_form() const { return PolosZeros.get(); }
+    TOrderForm* order_form() const { return OrdemMinima.get(); }
 
     void run_command(const std::function<void()>& command) override;
     // A command that computes the table or a filter (see above).
@@ -83,6 +86,7 @@ public:
     void Recalcular1Click();
     void Listarsalvar1Click();
     void Exportar1Click();
+    void PecasReais1Click();
     void Salvar2Click();
     void Grafico1Click();
     void Grafico2Click();
@@ -94,6 +98,8 @@ public:
     void Instrues1Click();
     void Fim1Click();
     void Sobre1Click();
+    // "Ordem mínima para uma máscara…" of the specification window: the modal dialog.
+    void OrdemminimaClick();
 
     // TUserInterface
     bool ask_yes_no(const std::string& question) override;
@@ -127,8 +133,7 @@ private:
     void plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&));
     // At the first showing, beside the main window when the screen has room.
     void place_beside_main(QWidget* window);
-    // A question or prompt where it hides neither the log's last lines nor, when
-    // the screen has room, the main window.
+    // A question or prompt beside the log's last lines (prompt_position).
     void place_prompt(QWidget& prompt);
     void connect_menu();
     void refresh_menu();
@@ -148,6 +153,9 @@ private:
     // Open graph windows would draw a table in the middle of its computation:
     // they say that they are out of date instead.
     void graphs_out_of_date();
+    void graphs_current_again();
+    // "Terminar?" and the like: Enter answers "Não".
+    bool ask_ending(const std::string& question);
 
     std::unique_ptr<QTranslator> qt_translations_;  // Qt's own dialogs in Portuguese
 
@@ -155,6 +163,7 @@ private:
     TSpecWindow spec_window_;
     TParamsWindow params_window_;
     TGraphState graphs_;  // shared by the graph window and the pole-zero window
+    TOrderWindow order_window_;
 
     // Created in this order, the main window first.
     std::unique_ptr<TMainForm> Form1;
@@ -168,6 +177,8 @@ private:
     std::unique_ptr<TGraphParamsForm> ParametrosGraficos;
     std::unique_ptr<TInstructionsForm> Instrucoes;
     std::unique_ptr<TPoleZeroForm> PolosZeros;
+    // Beside the eleven: the dialog of the specification window's command.
+    std::unique_ptr<TOrderForm> OrdemMinima;
 
     bool activated_once_ = false;
     bool running_ = false;    // a command is running

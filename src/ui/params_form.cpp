@@ -282,6 +282,8 @@ void TParamsForm::set_computing(bool computing)
 
 void TParamsForm::Button1Click()
 {
+    if (!leave_focused_field(*this))
+        return;
     widgets_to_logic();
     runner_.run_command([this] { logic_.Button1Click(st_.params, ui_); });
     close();

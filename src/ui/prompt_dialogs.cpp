@@ -1,5 +1,6 @@
 #include "ui/prompt_dialogs.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,9 +11,13 @@
 
 namespace {
 
-// A title bar without close box, system menu, minimise or maximise button; a
-// window manager that shows a close box anyway reaches reject().
-constexpr Qt::WindowFlags prompt_flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A title bar without minimise or maximise button. The close hint (Qt adds the
+// system menu's to it) is what makes Qt tell an X11 window manager which
+// functions the window allows (_MOTIF_WM_HINTS); without it openbox and others
+// offer all of them. Openbox keeps the close box whatever the hints: closing is
+// ignored, or cancels a prompt that may be cancelled.
+constexpr Qt::WindowFlags prompt_flags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QPushButton* make_button(QWidget* parent, const char* name, const char* caption)
 {
@@ -66,12 +71,18 @@ TQuestionDialog::TQuestionDialog(QWidget* parent) : TPromptDialog("Pergunta", "P
     connect(Bnao, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TQuestionDialog::ask(const std::string& question)
+bool TQuestionDialog::ask(const std::string& question, bool enter_answers_yes)
 {
     answer_ = false;
-    Bsim->setFocus();
+    (enter_answers_yes ? Bsim : Bnao)->setFocus();
     show_prompt(question);
     return answer_;
+}
+
+void TQuestionDialog::closeEvent(QCloseEvent* event)
+{
+    // Only "Sim", "Não" or Esc answer: the window manager's close box is no answer.
+    event->ignore();
 }
 
 TNumberPrompt::TNumberPrompt(bool real, QWidget* parent)
@@ -90,6 +101,7 @@ TNumberPrompt::TNumberPrompt(bool real, QWidget* parent)
     Cancelar->hide();
     range_hint = new QLabel(this);
     range_hint->setObjectName("range_hint");
+    range_hint->setWordWrap(true);
     range_hint->hide();
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
@@ -134,7 +146,9 @@ bool TNumberPrompt::ask_number(const std::string& prompt, std::int32_t min, std:
     max_ = max;
     cancellable_ = cancellable;
     Cancelar->setVisible(cancellable);
-    range_hint->hide();
+    // The range is said before the first answer, and again after one outside it.
+    range_hint->setText(min <= max ? QStringLiteral("Entre %1 e %2.").arg(min).arg(max) : QString());
+    range_hint->setVisible(min <= max);
     field->setFocus();
     field->selectAll();
     return show_prompt(prompt) == QDialog::Accepted;

@@ -29,16 +29,20 @@ protected:
 };
 
 // "Pergunta": "Sim" (Bsim) and "Não" (Bnao); Enter answers the button that has
-// the focus ("Sim" at first), Esc answers "Não".
+// the focus ("Sim" at first, unless the question says otherwise), Esc answers "Não".
 class TQuestionDialog : public TPromptDialog {
     Q_OBJECT
 public:
     explicit TQuestionDialog(QWidget* parent = nullptr);
     // True only when the user presses "Sim"; the answer starts false every time.
-    bool ask(const std::string& question);
+    // A question whose "Sim" loses something ("Terminar?") puts the focus on "Não".
+    bool ask(const std::string& question, bool enter_answers_yes = true);
 
     QPushButton* Bsim;
     QPushButton* Bnao;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool answer_ = false;
@@ -46,7 +50,8 @@ private:
 
 // "Inteiro requerido" (NEint) and "Real requerido" (NEreal), each with
 // "Prosseguir", which Enter presses. Only a prompt that may be cancelled shows
-// "Cancelar" and closes by Esc; the others close only with a number.
+// "Cancelar" and closes by Esc or its close box; the others close only with a
+// number. A prompt for a number in a range says the range under the field.
 class TNumberPrompt : public TPromptDialog {
     Q_OBJECT
 public:

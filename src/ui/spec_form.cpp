@@ -86,6 +86,7 @@ void TSpecForm::create_widgets()
     Button2 = make_button(this, "Button2", "&Mais um");
     CBatual = new QCheckBox("&Só o filtro atual", this);
     CBatual->setObjectName("CBatual");
+    Bordem = make_button(this, "Bordem", "&Ordem mínima para uma máscara…");
 }
 
 // The count, "Inicializar tabela" and "Mais um" at the top.
@@ -96,6 +97,7 @@ QHBoxLayout* TSpecForm::count_row()
     top->addWidget(NEnfil);
     top->addWidget(Button1);
     top->addWidget(Button2);
+    top->addWidget(Bordem);
     top->addStretch();
     return top;
 }
@@ -170,6 +172,7 @@ void TSpecForm::set_tab_order()
     };
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
+    setTabOrder(tab_order.back(), Bordem);
 }
 
 void TSpecForm::bind_fields_and_buttons()
@@ -189,6 +192,7 @@ void TSpecForm::bind_fields_and_buttons()
     bind(Bextremo, &TSpecWindow::BextremoClick);
     bind(Batenuacao, &TSpecWindow::BatenuacaoClick);
     bind(Blistarextremos, &TSpecWindow::BlistarextremosClick);
+    connect(Bordem, &QPushButton::clicked, this, &TSpecForm::order_requested);
 }
 
 void TSpecForm::bind(QPushButton* button, void (TSpecWindow::*handler)())
@@ -198,6 +202,8 @@ void TSpecForm::bind(QPushButton* button, void (TSpecWindow::*handler)())
 
 void TSpecForm::run(void (TSpecWindow::*handler)())
 {
+    if (!leave_focused_field(*this))
+        return;
     // No lambda capturing `this` inside another: g++ 12 reads the inner one's
     // `this` from a dead stack slot when the class has a base.
     TSpecWindow& logic = logic_;
@@ -247,4 +253,5 @@ void TSpecForm::apply_enabling()
     Blistarextremos->setEnabled(idle && on.Blistarextremos);
     Button2->setEnabled(idle && on.Button2);
     CBatual->setEnabled(idle && on.CBatual);
+    Bordem->setEnabled(idle);
 }

@@ -35,6 +35,10 @@ public:
     QPushButton *Button1, *Button2, *Banterior, *Bproximo, *Bterminar, *Blistar;
     QPushButton *Bextremo, *Batenuacao, *Blistarextremos;
     QCheckBox *CBpassante, *CBatual;
+    QPushButton* Bordem;  // "Ordem mínima para uma máscara…"
+
+signals:
+    void order_requested();
 
 private:
     void create_widgets();

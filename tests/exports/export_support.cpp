@@ -14,7 +14,7 @@ void compute_table(TState& st, const std::vector<TExportCase>& specs)
     TScriptedUI ui;
     int i = 0;
     for (const TExportCase& s : specs) {
-        TFilter& f = set_filter(st, ++i, s.n, s.px, s.py, 1, s.Amin);
+        TFilter& f = set_filter(st, ++i, s.n, s.px, s.py, s.Amax, s.Amin);
         compute_filter(st, ui, i, f);
     }
     st.table.nfil = i;
@@ -35,11 +35,14 @@ int run_command(const std::string& command)
 std::vector<TAcPoint> simulate(const std::string& netlist_path, std::string& output)
 {
     std::string netlist = read_bytes(netlist_path);
-    const std::string end = "\n.end\n";
-    const std::size_t at = netlist.rfind(end);
+    // The bench's own control block, or its end, gives way to one that prints
+    // V(out) in full.
+    std::size_t at = netlist.rfind("\n.control\n");
+    if (at == std::string::npos)
+        at = netlist.rfind("\n.end\n");
     if (at == std::string::npos)
         return {};
-    netlist.replace(at, end.size(),
+    netlist.replace(at, std::string::npos,
                     "\n.control\nset numdgt=17\nrun\nprint real(v(out)) imag(v(out))\n.endc\n.end\n");
     TTempDir dir;
     write_bytes(dir.file("bench.cir"), netlist);

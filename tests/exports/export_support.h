@@ -10,9 +10,10 @@
 struct TExportCase {
     int n, px, py;
     extended Amin;
+    extended Amax = 1;
 };
 
-// A computed table of these filters (Amax 1 dB), every network realised.
+// A computed table of these filters, every network realised.
 void compute_table(TState& st, const std::vector<TExportCase>& specs);
 
 // |P(jw)/E(jw)|², constants included.
@@ -28,5 +29,5 @@ struct TAcPoint {
 
 // Simulates a netlist's own test bench with ngspice in batch mode, printing
 // V(out) with 17 digits. The netlist is copied with a control block in place
-// of its ".end".
+// of its own one.
 std::vector<TAcPoint> simulate(const std::string& netlist_path, std::string& output);

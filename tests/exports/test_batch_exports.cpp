@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,4 +101,90 @@ TEST_F(BatchExportsTest, WrongExportOptionsAreUsageErrors)
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_FALSE(std::filesystem::exists(dir.file("tabela.txt")));
     }
+}
+
+// Values ngspice cannot use, and a unit for a frequency not given: refused with
+// the range before anything is read.
+TEST_F(BatchExportsTest, OptionsOutOfRangeAreRefusedWithTheRange)
+{
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1 -1\r\n     40.0000000000    1 -1\r\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--spice", out, "--impedance", "1e400"}, "--impedance requer um número de 1E-6 a 1E+9 (ohms), não \"1e400\""},
+        {{"--spice", out, "--impedance", "1e-400"}, "--impedance requer um número de 1E-6 a 1E+9 (ohms), não \"1e-400\""},
+        {{"--spice", out, "--frequency", "2E15"}, "--frequency requer um número de 1E-6 a 1E+15 (rad/s, ou Hz com --hz)"},
+        {{"--spice", out, "--frequency", "1e-7", "--hz"}, "--frequency requer um número de 1E-6 a 1E+15"},
+        {{"--spice", out, "--hz"}, "--hz requer --frequency"},
+        {{"--touchstone", out, "--impedance", "50", "--hz"}, "--hz requer --frequency"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(spec, c.args), 2) << c.args[2] << "\n" << err;
+        EXPECT_TRUE(contains(err, "ondrel-batch: " + c.message)) << err;
+        EXPECT_EQ(log, "");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // The ends of the ranges are taken.
+    EXPECT_EQ(run(spec, {"--spice", out, "--impedance", "1E9", "--frequency", "1E-6", "--hz"}), 0) << log << err;
+    EXPECT_TRUE(exists("filtro-1-ladder.cir"));
+}
+
+// A place an export cannot go is refused before anything is computed, in
+// Portuguese: the table already there stays as it was, and no folder is made
+// for a plot.
+TEST_F(BatchExportsTest, ExportPlacesAreCheckedBeforeComputing)
+{
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1 -1\r\n     40.0000000000    1 -1\r\n";
+    const std::string file = dir.file("arquivo.cir");
+    const std::string missing = dir.file("inexistente");
+    write_bytes(file, "antigo\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--spice", file}, "--spice " + file + ": não foi possível criar a pasta: parte do caminho não é uma pasta"},
+        {{"--touchstone", file + "/s"}, "--touchstone " + file + "/s: não foi possível criar a pasta: "},
+        {{"--plot", "modulo", missing + "/x.svg"},
+         "--plot " + missing + "/x.svg: não foi possível criar o arquivo: arquivo ou pasta inexistente"},
+        {{"--plot", "fase", dir.path().string()}, "é uma pasta"},
+        {{"--spice", out, "--plot", "modulo", file + "/x.svg"}, "parte do caminho não é uma pasta"},
+    };
+    for (const Case& c : cases) {
+        write_bytes(dir.file("tabela.txt"), "antiga\r\n");
+        EXPECT_EQ(run(spec, c.args), 2) << c.args[0] << "\n" << log << err;
+        EXPECT_TRUE(err.starts_with("ondrel-batch: --") && contains(err, c.reason)) << err;
+        EXPECT_EQ(log, "");  // nothing read, nothing computed
+        EXPECT_EQ(read_bytes(dir.file("tabela.txt")), "antiga\r\n");
+        EXPECT_EQ(read_bytes(file), "antigo\n");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// S-parameters onto a full disk (a file system of 64 KiB mounted for the test):
+// status 2, and the table that was there is still there.
+TEST_F(BatchExportsTest, FullDiskForAnExportLeavesTheTableAsItWas)
+{
+    const std::string small = dir.file("pequeno");
+    std::filesystem::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
+    struct TUnmount {
+        std::string at;
+        ~TUnmount() { umount(at.c_str()); }
+    } unmount{small};
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 3    1.0000000000    1 -1\r\n     40.0000000000    1 -1\r\n";
+    write_bytes(dir.file("tabela.txt"), "antiga\r\n");
+    // 3000 frequencies: some 300 KiB of S-parameters.
+    EXPECT_EQ(run(spec, {"--touchstone", small + "/s", "--points", "3000"}), 2) << log << err;
+    EXPECT_TRUE(contains(err, small + "/s/filtro-1.s2p: ") && contains(err, "não há espaço livre no disco")) << err;
+    EXPECT_EQ(read_bytes(dir.file("tabela.txt")), "antiga\r\n");
+    EXPECT_FALSE(contains(log, "Tabela salva")) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(small + "/s"));  // no temporary left
 }

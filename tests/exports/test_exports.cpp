@@ -11,9 +11,11 @@
 #include "exports/export_commands.h"
 #include "exports/export_support.h"
 #include "exports/export_text.h"
-#include "exports/networks.h"
+#include "model/version.h"
+#include "networks/filter_circuits.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "table/accuracy_support.h"
 
 // The netlists and S-parameters of computed filters, checked against the
 // filters' own P(s)/E(s): the netlists by ngspice, the S-parameters by the
@@ -132,6 +134,37 @@ TEST_F(ExportsTest, NetlistsSimulateAsDesignedInNgspice)
     }
 }
 
+// The unbalanced lattice of Cauer 21 (1/100 dB) has right values, but solved in
+// double precision its node equations miss |P/E|² by some 3e-4 in the stopband:
+// its netlist is written with a warning in its header and in the log, and
+// ngspice confirms it (3e-2 dB off, where the ladder is within 1e-12 dB); the
+// ladder has no warning, and the warning is no refusal.
+TEST_F(ExportsTest, NetlistThatDoublePrecisionCannotSimulateCarriesAWarning)
+{
+    compute_table(st, {{21, 1, 1, 100}});
+    const TWidthScope width(40);
+    const TFilter& f = st.table.filters[1];
+    ASSERT_EQ(export_files(1, {}), 0) << ui.log_text();
+    const std::string warning = "* AVISO: em precisao dupla, como num simulador, o ganho desta rede se afasta";
+    int logged = 0;
+    for (const std::string& line : ui.log)
+        logged += line.rfind("* Filtro 1: AVISO: em precisão dupla", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(logged, 1) << ui.log_text();
+    for (const auto& [suffix, warned] : {std::pair{"-ladder.cir", false}, std::pair{"-lattice.cir", true}}) {
+        const std::string path = file(1, suffix);
+        const std::string text = read_bytes(path);
+        EXPECT_EQ(text.find(warning) != std::string::npos, warned) << text.substr(0, 800);
+        std::string output;
+        extended worst = 0;
+        for (const TAcPoint& p : simulate(path, output)) {
+            // From the poles and zeros: the coefficients of order 21 in extended miss by 5e-4 dB.
+            const extended wanted = -to_extended(accuracy::attenuation(f, accuracy::W(p.f / edge_hz(TExportScale{}))));
+            worst = std::max(worst, std::fabs(20 * std::log10(2 * std::hypot(p.re, p.im)) - wanted));
+        }
+        EXPECT_EQ(worst > 1E-5L, warned) << path << ": " << static_cast<double>(worst) << " dB\n" << output;
+    }
+}
+
 TEST_F(ExportsTest, TouchstoneIsLosslessAndMatchesTheDesign)
 {
     std::vector<TExportCase> specs;
@@ -227,7 +260,7 @@ TEST_F(ExportsTest, LadderNetlistText)
                              "acoplamentos deste filtro não foi realizada");
     EXPECT_FALSE(std::filesystem::exists(file(1, "-lattice.cir")));
     EXPECT_EQ(read_bytes(file(1, "-ladder.cir")),
-              "* Ondrel, versao 1.0i de 16/03/2019\n"
+              "* Ondrel, versao " + std::string(program_version()) + "\n"
               "* Filtro 1: ordem 3, Amax 3 dB, Amin 10 dB, px 3, py 3\n"
               "* Rede ladder LC duplamente terminada; secoes numeradas a partir do gerador,\n"
               "* as de numero par em serie (L com o C de um tanque paralelo), as impares em\n"
@@ -248,7 +281,36 @@ TEST_F(ExportsTest, LadderNetlistText)
               "X1 in out 0 filtro1_ladder\n"
               "Rl out 0 5.00000000000000000e+01\n"
               ".ac dec 100 1.00000000000000000e+02 1.00000000000000000e+04\n"
+              "\n"
+              "* Rodado (ngspice -b arquivo.cir), imprime o ganho de transdutor e a fase de V(out)\n"
+              ".control\n"
+              "run\n"
+              "let ganho_db = db(2*v(out)*sqrt(5.00000000000000000e+01/5.00000000000000000e+01))\n"
+              "let fase_graus = 180/pi*cph(v(out))\n"
+              "print ganho_db fase_graus\n"
+              ".endc\n"
               ".end\n");
+
+    // Run as it is written, the test bench prints the transducer gain over its
+    // sweep: |P/E|² = 1/(1 + (f/1000)^6) for E = s³ + 2s² + 2s + 1, at each row.
+    const std::string output_path = dir.file("saida.txt");
+    run_command(std::string(ONDREL_NGSPICE) + " -b " + file(1, "-ladder.cir") + " > " + output_path + " 2> " +
+                dir.file("notas.txt"));
+    const std::string output = read_bytes(output_path);
+    EXPECT_NE(output.find("frequency       ganho_db        fase_graus"), std::string::npos) << output;
+    int rows = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int index = 0;
+        extended f = 0, gain = 0, phase = 0;
+        if (line.empty() || line[0] < '0' || line[0] > '9' || !(fields >> index >> f >> gain >> phase))
+            continue;
+        const extended wanted = -10 * std::log10(1 + std::pow(f / 1000, 6.0L));
+        EXPECT_NEAR(gain, wanted, 1E-5L * std::fabs(wanted) + 1E-9L) << "at " << f << " Hz";
+        ++rows;
+    }
+    EXPECT_EQ(rows, 201) << output;
 }
 
 // Every refusal says why and writes nothing for that network.
@@ -346,13 +408,16 @@ TEST_F(ExportsTest, MenuCommandOffersEachFile)
         rows += !line.empty() && line[0] >= '0' && line[0] <= '9' ? 1 : 0;
     EXPECT_EQ(rows, 5);
 
-    // A filter that is not in the table, and a table not computed.
+    // A number outside the table is asked again; the prompt may be cancelled;
+    // a table not computed exports nothing.
     ui.log.clear();
-    ui.integer("Número do filtro:", 2);
-    Exportar1Click(st, ui);
+    ui.proposed_ints.clear();
     st.table.computed = false;
-    ui.integer("Número do filtro:", 1);
+    ui.integer("Número do filtro:", 2).integer("Número do filtro:", 1);
     Exportar1Click(st, ui);
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"Número inexistente", "Exportação do filtro no. 1:",
-                                                "* Tabela não calculada"}));
+    EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 2}));
+    ui.cancel("Número do filtro:");
+    Exportar1Click(st, ui);
+    EXPECT_EQ(ui.pending(), 0u);
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"Exportação do filtro no. 1:", "* Tabela não calculada"}));
 }

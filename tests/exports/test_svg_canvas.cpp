@@ -106,8 +106,13 @@ TEST(SvgCanvas, ResponseCurvesAreOnePathPerFilter)
             const std::vector<TSvgPath> curve = paths_of_filter(paths, i);
             ASSERT_EQ(curve.size(), 1u) << "kind " << k.kind << ", filter " << i;
             std::map<int, int> row_at;
-            for (const auto& [x, y] : curve[0].points)
+            for (const auto& [x, y] : curve[0].points) {
                 row_at[x] = y;
+                EXPECT_TRUE(x >= g.area_left && x < 696 && y >= 0 && y < 461) << x << ", " << y;
+            }
+            // The range's end, ω = 10, on the last column inside the image.
+            EXPECT_EQ(row_at.rbegin()->first, 695);
+            EXPECT_NEAR(column_to_frequency(g, 695), 10, 1E-15L);
             const TFilter& f = st.table.filters[i];
             const TPoly dE = derivative(f.E);
             // At a few columns the row is the value's, rounded, or the edge it lies beyond.

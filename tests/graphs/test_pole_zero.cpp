@@ -179,3 +179,32 @@ TEST_F(PoleZeroTest, CommandNeedsAComputedTable)
     EXPECT_EQ(graphs.pz_remin, -3);
     EXPECT_EQ(canvas.of_kind(TFigure::Kind::line).size(), 2u * 3 + 4 + 4);  // crosses, grid
 }
+
+// After a zoom the zeros on the jω axis may lie at the top right: the legend
+// moves to the corner that hides none of the roots.
+TEST_F(PoleZeroTest, LegendKeepsClearOfTheRoots)
+{
+    table.nfil = 2;
+    table.computed = true;
+    table.filters[1] = with_roots({{-0.5L, 1}, {-0.5L, -1}}, {{0, 1.9L}, {0, -1.9L}});
+    table.filters[2] = with_roots({{-0.3L, 1.2L}, {-0.3L, -1.2L}}, {{0, 1.8L}, {0, -1.8L}});
+    graphs.legend = true;
+    struct Case {
+        extended re_min, re_max;
+        bool top_right;  // where the legend stands
+    };
+    // Unzoomed the axis is in the middle; zoomed to the left half it is at the right edge.
+    for (const Case& c : {Case{-2, 2, true}, Case{-2, 0.05L, false}}) {
+        plot(c.re_min, c.re_max, -2, 2);
+        const auto frames = canvas.of_kind(TFigure::Kind::frame);
+        ASSERT_EQ(frames.size(), 2u);
+        const TFigure& panel = frames[1];
+        EXPECT_EQ(panel.x1 == 680 - 4 && panel.y0 == 4, c.top_right) << c.re_max;
+        for (const TFigure& f : canvas.of_kind(TFigure::Kind::ellipse)) {
+            const int x = (f.x0 + f.x1) / 2;
+            const int y = (f.y0 + f.y1) / 2;
+            EXPECT_FALSE(x >= panel.x0 && x <= panel.x1 && y >= panel.y0 && y <= panel.y1)
+                << "zero at " << x << ", " << y << " under the legend, re up to " << c.re_max;
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -286,7 +287,7 @@ TEST_F(ResponseTest, FrameLabelsAndCaptions)
         const std::vector<Label> expected{
             {55 - 6 * 7, 0, " 10.00"},         {55 - 6 * 7, 388, "-60.00"},
             {58, 401, "   0.000"},             {678 - 8 * 7, 401, "   2.000"},
-            {55 - 7 * int(unit.size()), 194, unit}, {55 - 5 * 7, 401, "rad/s"},
+            {55 - 5 * 7, 401, "rad/s"},        {55 - 7 * int(unit.size()), 194, unit},
         };
         const auto texts = canvas.of_kind(TFigure::Kind::text);
         ASSERT_EQ(texts.size(), expected.size());
@@ -537,6 +538,37 @@ bool overlap(const TFigure& a, const TFigure& b)
 
 }  // namespace
 
+// The step of a range whose length lies a rounding from a power of ten follows
+// the side the stored length lies on (log10 h − 0.5 is then a rounding from a
+// tie), and an exact power of ten is a tie rounded to even; the frequency's
+// offset 0.499999 keeps the power of ten just below h.
+TEST(GridStep, PowersOfTenAndTheRangesBesideThem)
+{
+    const extended below_hundredth = -0.095L - -0.105L;  // 0.0099999999999999999981
+    ASSERT_LT(below_hundredth, 0.01L);
+    const extended above_tenth = 0.1L;  // 0.10000000000000000000136
+    const extended below_tenth = std::nextafter(above_tenth, 0.0L);
+    struct Case {
+        extended h, offset, step;
+    };
+    const Case cases[] = {
+        {below_hundredth, value_step_offset, 0.001L},  // −2.5 − 8e-21 → −3
+        {above_tenth, value_step_offset, 0.1L},
+        {below_tenth, value_step_offset, 0.01L},
+        {1, value_step_offset, 1},      // −0.5 → 0
+        {10, value_step_offset, 1},     // 0.5 → 0
+        {100, value_step_offset, 100},  // 1.5 → 2
+        {8, value_step_offset, 1},
+        {360, value_step_offset, 100},
+        {below_tenth, frequency_step_offset, 0.1L},
+        {below_hundredth, frequency_step_offset, 0.01L},
+        {2, frequency_step_offset, 1},
+        {100, frequency_step_offset, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid_step(c.h, c.offset), c.step) << double(c.h) << " " << double(c.offset);
+}
+
 // Every grid line that has room carries its value, with the decimals of the
 // grid's step, so that a zoom into a ripple of 0.1 dB reads as such; no label
 // overprints another or leaves the paint box; the limits show at least the
@@ -555,12 +587,13 @@ TEST_F(ResponseTest, GridLabelsSuitTheRangeAndNeverOverlap)
         {false, 0, 2, -60, 10, {"-50", "-40", "-30", "-20", "-10", "0"}, {"1"}, " 10.00"},
         // A ripple of 0.1 dB: −0.1 under the lower limit.
         {false, 0, 2, -0.1L, 0.02L, {"0.0"}, {"1"}, "  0.02"},
-        // Steps of 0.001 dB; −0.100 lies under the unit "dB".
+        // Steps of 0.001 dB; the unit "dB" gives way to −0.100 in the middle.
         {false, 0.98L, 1.02L, -0.105L, -0.095L,
-         {"-0.104", "-0.103", "-0.102", "-0.101", "-0.099", "-0.098", "-0.097", "-0.096"},
+         {"-0.104", "-0.103", "-0.102", "-0.101", "-0.100", "-0.099", "-0.098", "-0.097", "-0.096"},
          {"0.99", "1.00", "1.01"}, "-0.095"},
-        // Decades: the labels crowd towards each decade's end, and skip there.
-        {true, 0.1L, 10, -4, 4, {"-3", "-2", "-1", "1", "2", "3"},
+        // Decades: the labels crowd towards each decade's end, and skip there;
+        // the unit gives way to 0.
+        {true, 0.1L, 10, -4, 4, {"-3", "-2", "-1", "0", "1", "2", "3"},
          {"0.2", "0.3", "0.4", "0.5", "0.6", "0.8", "1", "2", "3", "4", "5", "6"}, "  4.00"},
     };
     for (const Case& c : cases) {
@@ -572,8 +605,10 @@ TEST_F(ResponseTest, GridLabelsSuitTheRangeAndNeverOverlap)
         const auto texts = canvas.of_kind(TFigure::Kind::text);
         ASSERT_GE(texts.size(), 6u);
         EXPECT_EQ(texts[0].text, c.ymax_label);
+        // The limits and "rad/s" first, the unit of the values last.
+        EXPECT_EQ(texts.back().text, "dB");
         std::vector<std::string> values, frequencies;
-        for (std::size_t i = 6; i < texts.size(); ++i) {
+        for (std::size_t i = 5; i + 1 < texts.size(); ++i) {
             const TFigure& t = texts[i];
             if (t.y0 > 400) {
                 frequencies.push_back(t.text);
@@ -594,6 +629,50 @@ TEST_F(ResponseTest, GridLabelsSuitTheRangeAndNeverOverlap)
                 EXPECT_FALSE(overlap(texts[i], texts[k])) << texts[i].text << " over " << texts[k].text;
         }
     }
+}
+
+// The unit of the values stands between two grid values, never in place of
+// one: 0 deg in the middle of the phase plot, 10 s in the middle of the delay's.
+TEST_F(ResponseTest, UnitLabelGivesWayToTheMiddleValue)
+{
+    table_of({butterworth(3)});
+    st.params.logscale = false;
+    graphs.grid = true;
+    struct Case {
+        int kind;
+        extended ymin, ymax;
+        std::string unit, middle;
+    };
+    for (const Case& c : {Case{kind_phase, -180, 180, "deg", "0"}, Case{kind_group_delay, 0, 20, "seg", "10"}}) {
+        plot(c.kind, 0, 2, c.ymin, c.ymax);
+        const auto texts = canvas.of_kind(TFigure::Kind::text);
+        const auto found = [&](const std::string& text) {
+            return std::find_if(texts.begin(), texts.end(), [&](const TFigure& t) { return t.text == text; });
+        };
+        ASSERT_NE(found(c.middle), texts.end()) << c.unit;
+        EXPECT_NEAR(found(c.middle)->y0 + 6, row_of((c.ymin + c.ymax) / 2), 1) << c.unit;
+        ASSERT_NE(found(c.unit), texts.end()) << c.unit;
+        EXPECT_FALSE(overlap(*found(c.unit), *found(c.middle))) << c.unit;
+        EXPECT_GT(found(c.unit)->y0, 0);
+        EXPECT_LT(found(c.unit)->y0 + 12, 401);
+    }
+}
+
+// A filter whose specification changed after the computation has no curve,
+// and the graph command says so; the others are drawn as before.
+TEST_F(ResponseTest, FiltersChangedSinceTheComputationAreLeftOut)
+{
+    compute({{3, 3, 3}, {5, 1, 1}, {4, 0, 2}});
+    specification_changed(st.table.filters[2]);
+    const std::size_t mark = ui.log.size();
+    Grafico2Click(context, canvas);
+    std::vector<TColour> colours;
+    for (const TFigure& f : canvas.of_kind(TFigure::Kind::polyline))
+        if (colours.empty() || colours.back() != f.pen)
+            colours.push_back(f.pen);
+    EXPECT_EQ(colours, (std::vector<TColour>{curve_colour(1), curve_colour(3)}));
+    EXPECT_EQ(ui.log_from(mark), (std::vector<std::string>{"* Filtros sem resultados: 2 (a especificação mudou "
+                                                           "depois do cálculo); fora do gráfico"}));
 }
 
 // The legend: one row per filter at the top right, a stretch of the filter's
@@ -714,4 +793,38 @@ TEST_F(ResponseTest, FilterWithoutUsableRootsIsDrawnFromItsPolynomials)
             ASSERT_EQ(p.y, value_to_row(graphs, y)) << "kind " << kind << ", w = " << double(w);
         }
     }
+}
+
+// A mask given, the magnitude plot shows it dashed in red: the Amax line up to
+// 1 rad/s and down from there, the Amin line from ws on and up from there. The
+// key M hides it; other plots never show it.
+TEST_F(ResponseTest, MaskOverTheMagnitudeWhenShown)
+{
+    compute({{3, 1, 1}});
+    graphs.mask = TPlotMask{true, true, 2, 1, 40};
+    auto mask_lines = [&] {
+        std::vector<std::array<int, 4>> found;
+        for (const TFigure& f : canvas.lines_of_style(TPenStyle::dashed))
+            if (f.pen == colour_red)
+                found.push_back(f.corners());
+        return found;
+    };
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    const int left = graphs.area_left, right = graphs.area_right;
+    const int top = graphs.area_top, bottom = graphs.area_bottom;
+    const std::vector<std::array<int, 4>> expected = {
+        {left, row_of(-1), column_of(1), row_of(-1)},
+        {column_of(1), row_of(-1), column_of(1), bottom},
+        {column_of(2), top, column_of(2), row_of(-40)},
+        {column_of(2), row_of(-40), right, row_of(-40)},
+    };
+    EXPECT_EQ(mask_lines(), expected);
+    EXPECT_EQ(graph_key(context, 'm'), TKeyAction::redraw);
+    EXPECT_FALSE(graphs.mask.shown);
+    plot(kind_magnitude, 0.1L, 10, -60, 10);
+    EXPECT_TRUE(mask_lines().empty());
+    graph_key(context, 'M');
+    EXPECT_TRUE(graphs.mask.shown);
+    plot(kind_phase, 0.1L, 10, -180, 180);
+    EXPECT_TRUE(mask_lines().empty());
 }

@@ -19,10 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, int> layer_of = {
-    {"numeric", 1}, {"model", 2}, {"specs", 3}, {"engine", 3}, {"synthesis", 4},
-    {"table", 5},   {"graphs", 5}, {"exports", 5}, {"ui", 6}, {"app", 6},
+    {"numeric", 1},    {"model", 2}, {"specs", 3},  {"engine", 3}, {"synthesis", 4}, {"networks", 5},
+    {"transforms", 5}, {"parts", 5}, {"table", 6},  {"order", 6},  {"graphs", 6},    {"exports", 6},
+    {"ui", 7},         {"app", 7},
 };
-const int lowest_qt_layer = 6;
+const int lowest_qt_layer = 7;
 
 struct TInclusion {
     std::string file, from, to;  // the including file, its folder, the included folder

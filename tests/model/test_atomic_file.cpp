@@ -195,6 +195,8 @@ TEST(AtomicFile, FilesThatCannotBeCreatedSayWhyInPortuguese)
         {dir.path().string(), "é uma pasta"},
         {dir.file("file/t.txt"), "parte do caminho não é uma pasta"},
         {dir.file(std::string(300, 'n')), "nome de arquivo longo demais"},
+        // A folder that is there but takes no new file.
+        {"/proc/ondrel-t.txt", "a pasta não aceita arquivos novos"},
     };
     for (const Case& c : cases) {
         try {
@@ -232,6 +234,37 @@ TEST(AtomicFile, SignalRemovesTheFileBeingWritten)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_EQ(read_bytes(path), "old");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"keep.txt"});
+}
+
+// A writer killed by SIGKILL leaves its temporary file: the next save of that
+// file removes it, but not one of a writer still running, nor another file's.
+TEST(AtomicFile, TemporaryOfAWriterThatIsGoneIsRemovedByTheNextSave)
+{
+    TTempDir dir;
+    const std::string path = dir.file("keep.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        TAtomicFile file(path);
+        file.write(std::string(200000, 'x'));
+        std::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::string gone = ".keep.txt.tmp-" + std::to_string(pid);
+    ASSERT_EQ(entries(dir.path()), std::vector<std::string>{gone});
+    // The same writer's second name, a living writer's (this test's parent), another file's.
+    const std::string living = ".keep.txt.tmp-" + std::to_string(getppid());
+    for (const std::string& name :
+         std::vector<std::string>{gone + "-1", living, ".other.txt.tmp-" + std::to_string(pid), ".keep.txt.tmp-x"})
+        write_bytes(dir.file(name), "cut");
+    TTextFileWriter out(path);
+    out.write_line("new");
+    out.close();
+    EXPECT_EQ(read_bytes(path), "new\r\n");
+    EXPECT_EQ(entries(dir.path()),
+              (std::vector<std::string>{".keep.txt.tmp-" + std::to_string(getppid()), ".keep.txt.tmp-x",
+                                        ".other.txt.tmp-" + std::to_string(pid), "keep.txt"}));
 }
 
 // A real full disk: a file system of 64 KiB mounted for the test.

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -58,6 +59,30 @@ TEST(TextForms, Exponent)
     };
     for (const auto& c : cases)
         EXPECT_EQ(text_exp(c.x, c.w), c.text) << "x=" << static_cast<double>(c.x) << " w=" << c.w;
+}
+
+// Next to the largest extended, 1.18973149535723176502E+4932, rounding half up
+// would write a number above it, which no parser reads: the forms cut the
+// digits there instead, and every form reads back.
+TEST(TextForms, LargestValuesWriteNumbersThatReadBack)
+{
+    const extended largest = std::numeric_limits<extended>::max();
+    const FixedCase cases[] = {
+        {1.15E4932L, 0, 0, " 1.1E+4932"},
+        {-1.15E4932L, 0, 0, "-1.1E+4932"},
+        {largest, 0, 0, " 1.1E+4932"},
+        {largest, 26, 0, " 1.18973149535723176E+4932"},
+        {largest, 23, 0, " 1.18973149535723E+4932"},
+        {largest, 24, 0, " 1.189731495357231E+4932"},
+        {1.18E4932L, 12, 0, " 1.180E+4932"},  // below the top: rounded as ever
+        {9.96E4931L, 0, 0, " 1.0E+4932"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = text_exp(c.x, c.w);
+        EXPECT_EQ(text, c.text) << "w=" << c.w;
+        EXPECT_TRUE(std::isfinite(std::strtold(text.c_str(), nullptr))) << text;
+    }
+    EXPECT_EQ(fmt_compact(largest), "1.18973149535723E+4932");
 }
 
 TEST(TextForms, NotANumber)

@@ -30,6 +30,21 @@ void expect_defaults(const TParams& p)
     EXPECT_EQ(p.Amin0, d.Amin0);
 }
 
+// The message of a configuration file refused, after checking that nothing of
+// it was kept; empty when the file is read.
+std::string refusal_of(const std::string& path)
+{
+    TParams p;
+    TScriptedUI ui;
+    try {
+        read_config(p, ui, path);
+    } catch (const TIoError& e) {
+        expect_defaults(p);
+        return e.what();
+    }
+    return "";
+}
+
 }  // namespace
 
 TEST(Config, DefaultsWriteTheThirtyLinesExactly)
@@ -138,6 +153,73 @@ TEST(Config, HostileFilesLeaveTheDefaults)
         expect_defaults(p);
         EXPECT_TRUE(ui.log.empty());
     }
+}
+
+// A tolerance the computation cannot use is refused at the door, with its
+// range: toln of 10 would leave no coefficient to a polynomial.
+TEST(Config, TolerancesOutsideTheirRangeAreRefused)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    struct Case {
+        std::string line, replacement, named;
+    };
+    const Case cases[] = {
+        {" 1.00000000000000E-0013 1.00000000000000E+0000", "10 1", "\"Dispersão máxima para polinômios\" (toln)"},
+        {" 1.00000000000000E-0013\r\n-1.1", "0\r\n-1.1", "\"Tolerância p/raízes\" (tolr)"},
+        {" 1.00000000000000E-0012", "-1E-12", "(tolm)"},
+        {" 1.00000000000000E-0011", "1", "(tolo)"},
+        {" 1.00000000000000E-0010", "1E+4000", "(tolp)"},
+        {" 1.00000000000000E-0007", "2E-2", "(told)"},
+    };
+    for (const Case& c : cases) {
+        std::string text = default_file;
+        const std::size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        write_bytes(path, text.replace(at, c.line.size(), c.replacement));
+        const std::string refusal = refusal_of(path);
+        EXPECT_TRUE(refusal.starts_with(path + ": \"")) << refusal;
+        EXPECT_NE(refusal.find(c.named), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(" deve ser maior que 0 e até 1E-2, não "), std::string::npos) << refusal;
+    }
+    // The ends of the range are usable.
+    TParams p;
+    p.toln = 1E-2L;
+    p.tolr = 1E-4000L;
+    EXPECT_FALSE(params_fault(p));
+}
+
+// Terminations other than the three there are, and a table field of no width,
+// are refused with what may be there; a hexadecimal integer is read as one.
+TEST(Config, IntegersOutsideTheirMeaningAreRefused)
+{
+    TTempDir dir;
+    const std::string path = dir.file("zedaruz.cfg");
+    const std::string integers = "\r\n0\r\n8\r\n5\r\n";
+    struct Case {
+        std::string replacement, message;
+    };
+    const Case cases[] = {
+        {"\r\n5\r\n8\r\n5\r\n", "\"Terminações para rede \"ladder\"\" (term) deve ser 0, 1 ou 2, não 5"},
+        {"\r\n-1\r\n8\r\n5\r\n", "(term) deve ser 0, 1 ou 2, não -1"},
+        {"\r\n2147483647\r\n8\r\n5\r\n", "(term) deve ser 0, 1 ou 2, não 2147483647"},
+        {"\r\n0\r\n0\r\n5\r\n", "\"Campo para reais nas tabelas\" (cmt) deve ser de 1 a 255, não 0"},
+        {"\r\n0\r\n-8\r\n5\r\n", "(cmt) deve ser de 1 a 255, não -8"},
+        {"\r\n0\r\n0x100\r\n5\r\n", "(cmt) deve ser de 1 a 255, não 256"},
+    };
+    for (const Case& c : cases) {
+        std::string text = default_file;
+        write_bytes(path, text.replace(text.find(integers), integers.size(), c.replacement));
+        const std::string refusal = refusal_of(path);
+        EXPECT_NE(refusal.find(c.message), std::string::npos) << c.replacement << ": " << refusal;
+    }
+    std::string text = default_file;
+    write_bytes(path, text.replace(text.find(integers), integers.size(), "\r\n0x2\r\n0x10\r\n5\r\n"));
+    TParams p;
+    TScriptedUI ui;
+    read_config(p, ui, path);
+    EXPECT_EQ(p.term, 2);
+    EXPECT_EQ(p.cmt, 16);
 }
 
 TEST(Config, ParametersWindowAppliesOnlyOnAplicar)

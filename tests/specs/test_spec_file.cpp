@@ -191,6 +191,10 @@ TEST_F(SpecFileTest, FilterThatBreaksARuleRefusesTheFile)
         return "Atenuação mínima na banda de rejeição (Amin) inválida para o filtro #" + std::to_string(i) +
                ": deve ser maior que Amax";
     };
+    const auto extreme = [](int i) {
+        return "Extremo fora do alcance do cálculo para o filtro #" + std::to_string(i) +
+               ": deve ser 0 ou ter módulo de 1E-20 a 1E+2";
+    };
     struct Case {
         const char* name;
         std::string filters;  // after the count and the head line
@@ -214,6 +218,9 @@ TEST_F(SpecFileTest, FilterThatBreaksARuleRefusesTheFile)
          {"Atenuações fora do alcance do cálculo para o filtro #1"}},
         {"Amax too small for its epsilon", "1 " + head + " 3 1E-30 1 -1\r\n 40 1 -1\r\n",
          {"Atenuações fora do alcance do cálculo para o filtro #1"}},
+        {"extreme beyond reach", "2 " + head + good + " 5 1 1 1E300 -1\r\n 40 1 1 -1\r\n", {extreme(2)}},
+        {"passband extreme above 100", "1 " + head + " 5 1 1 1 -200\r\n 40 1 1 -1\r\n", {extreme(1)}},
+        {"stopband extreme too small", "1 " + head + " 5 1 1 1 -1\r\n 40 1 1E-300 -1\r\n", {extreme(1)}},
         {"every filter reported", "3 " + head + " 4 1 1 1\r\n 40 2 1\r\n" + good + " 3 0 1 -1\r\n 0 2\r\n",
          {px(1), py(3), amax(3), amin(3)}},
     };

@@ -220,6 +220,25 @@ TEST_F(SpecWindowTest, AlterExtremeAndAttenuation)
     EXPECT_LT(f.fy[2], 0);
     EXPECT_NEAR(static_cast<double>(w.NEf), static_cast<double>(-f.fy[2]), 0);
 
+    // An extreme the optimisation cannot reach, typed or from an attenuation
+    // (a passband 200 dB down), is refused and the old one kept.
+    const extended kept = f.fy[2];
+    const std::string beyond = "Extremo fora do alcance do cálculo para o filtro #5: deve ser 0 ou ter módulo de "
+                               "1E-20 a 1E+2";
+    w.NEf = 1E300L;
+    w.BextremoClick();
+    EXPECT_EQ(ui.log.back(), beyond);
+    w.NEf = -1E-300L;
+    w.BextremoClick();
+    EXPECT_EQ(ui.log.back(), beyond);
+    EXPECT_EQ(f.fy[2], kept);
+    w.CBpassante = true;
+    w.NEat = 200;
+    w.BatenuacaoClick();
+    EXPECT_EQ(ui.log.back(), beyond);
+    EXPECT_EQ(f.fx[2], -1);
+    w.CBpassante = false;
+
     const auto first = mark();
     w.BlistarextremosClick();
     const auto log = ui.log_from(first);

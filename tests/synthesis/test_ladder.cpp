@@ -277,6 +277,41 @@ TEST_F(LadderTest, PartialRemovalOutsideZeroToOneNeedsPermission)
     EXPECT_LT(realised_error(f), 1E-12L);  // a negative element, but the right response
 }
 
+// A computation that may widen refuses a zero only when the ladder completed
+// with the negative element realises the filter: Cauer 5 with its stopband from
+// 1.01 rad/s needs one of its own, while a coefficient of E off by 1e-3 (as the
+// coefficient form of order 37 is off at 40 digits) makes k negative by rounding,
+// and asks for more digits instead.
+TEST_F(LadderTest, NegativeElementOfTheRoundingWidensTheComputation)
+{
+    TFilter rounded = cauer(7, 1.01L, 0.1L);
+    rounded.E.coef[0] *= 1 + 1E-3L;
+    struct Case {
+        std::string name;
+        TFilter f;
+        std::string widen_reason;
+    };
+    const Case cases[] = {
+        {"Cauer 5", cauer(5, 1.01L, 0.1L), ""},
+        {"Cauer 7, E(0) off", rounded, "rede ladder imprecisa"},
+    };
+    for (const Case& c : cases) {
+        ui.log.clear();
+        TComputation<extended> automatic(st.params, ui, true);
+        TFilter f = c.f;
+        ladder_synthesis(automatic, working_filter<extended>(f), f);
+        EXPECT_TRUE(automatic.interrupted) << c.name;
+        EXPECT_EQ(automatic.widen_reason, c.widen_reason) << c.name;
+        const bool refused = ui.log.size() == 1 && ui.log[0].rfind("* Impossível criar o zero em ", 0) == 0;
+        EXPECT_EQ(refused, c.widen_reason.empty()) << c.name << ": " << ui.log_text();
+        // Where nothing may widen, the rounding's refusal stands as before.
+        ui.log.clear();
+        f = c.f;
+        EXPECT_TRUE(run_ladder_synthesis(st, ui, f)) << c.name;
+        EXPECT_EQ(ui.log.size(), 1u) << c.name << ": " << ui.log_text();
+    }
+}
+
 TEST_F(LadderTest, ZeroOrderChosenByTheUser)
 {
     // Order 7 with three zeros; the automatic order creates 2.6, 1.08, 1.35 rad/s

@@ -92,17 +92,15 @@ TEST_F(ListingsTest, OneFilterListedAndSavedItemByItem)
 TEST_F(ListingsTest, FilterNumberAndComputedTable)
 {
     computed_filter();
-    for (int wrong : {0, 3}) {
-        ui.integer("Número do filtro:", wrong);
-        Listarsalvar1Click(st, ui);
-    }
-    EXPECT_EQ(ui.log, (std::vector<std::string>{"Número inexistente", "Número inexistente"}));
-    EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 1}));
-
-    ui.log.clear();
-    st.table.computed = false;
-    ui.integer("Número do filtro:", 1);
+    // Numbers outside the table are asked again, the refused one proposed; the
+    // prompt may be cancelled.
+    ui.cancel("Número do filtro:");
     Listarsalvar1Click(st, ui);
+    EXPECT_EQ(ui.log, std::vector<std::string>{});
+    st.table.computed = false;
+    ui.integer("Número do filtro:", 0).integer("Número do filtro:", 3).integer("Número do filtro:", 1);
+    Listarsalvar1Click(st, ui);
+    EXPECT_EQ(ui.proposed_ints, (std::vector<std::int32_t>{1, 1, 0, 3}));
     EXPECT_EQ(ui.log, (std::vector<std::string>{"Filtro no. 1:", "Ordem: 3; Amin: 2E+1; Amax: 5E-1",
                                                 "px: 1; py: 1", "* Tabela não calculada"}));
 }

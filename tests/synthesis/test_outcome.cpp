@@ -76,6 +76,10 @@ TEST(Outcome, SummaryCountsEachKindAndNamesTheFilters)
     EXPECT_EQ(outcome_summary(table, 9, 9),
               "* Resumo: rede imprecisa (omitida) em 1 filtro: 9; rede não realizada em 1 filtro: 9");
     EXPECT_EQ(outcome_summary(table, 5, 8), "");
+    table.filters[10].outcome.response_inexact = true;
+    EXPECT_EQ(outcome_summary(table, 9, 10),
+              "* Resumo: resposta imprecisa nos extremos em 1 filtro: 10; rede imprecisa (omitida) em 1 filtro: 9; "
+              "rede não realizada em 1 filtro: 9");
 
     TScriptedUI ui;
     log_outcome_summary(ui, table, 12, 12);

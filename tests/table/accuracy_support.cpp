@@ -172,6 +172,42 @@ void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& 
     }
 }
 
+std::vector<W> butterworth_elements(int n, extended Amax)
+{
+    const W epsilon = sqrt(pow(W(10), W(Amax) / 10) - 1);
+    std::vector<W> g;
+    for (int k = 1; k <= n; ++k)
+        g.push_back(2 * sin((2 * k - 1) * pi() / (2 * n)) * pow(epsilon, W(1) / n));
+    return g;
+}
+
+std::vector<W> chebyshev_elements(int n, extended Amax)
+{
+    const W beta = log(1 / tanh(W(Amax) * log(W(10)) / 40));
+    const W gamma = sinh(beta / (2 * n));
+    const auto a = [&](int k) { return sin((2 * k - 1) * pi() / (2 * n)); };
+    const auto b = [&](int k) { return gamma * gamma + pow(sin(k * pi() / n), 2); };
+    std::vector<W> g{2 * a(1) / gamma};
+    for (int k = 2; k <= n; ++k)
+        g.push_back(4 * a(k - 1) * a(k) / (b(k - 1) * g.back()));
+    return g;
+}
+
+W ladder_element_error(const TFilter& f, const std::vector<W>& g)
+{
+    // With Rg in place of 1 every inductor is Rg times g and every capacitor g/Rg.
+    const W z(f.Rg);
+    W worst = 0;
+    for (int k = 1; k <= f.n; ++k) {
+        const bool shunt = k % 2 != 0;
+        const W expected = shunt ? W(g[k - 1] / z) : W(g[k - 1] * z);
+        const W value(shunt ? f.lad_c[k] : f.lad_l[k]);
+        const W other(shunt ? f.lad_l[k] : f.lad_c[k]);
+        worst = std::max({worst, W(fabs(value / expected - 1)), W(fabs(other))});
+    }
+    return worst;
+}
+
 Z transfer(const TFilter& f, const W& w)
 {
     const Z s(W(0), w);

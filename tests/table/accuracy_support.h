@@ -42,6 +42,16 @@ std::vector<Z> chebyshev_poles(int n, extended Amax);
 void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
                            std::vector<Z>& zeros);
 
+// The elements of the ladder between unit terminations, from the generator
+// (a shunt capacitor first): Butterworth g_k = 2 sin((2k − 1)π/2n), scaled to
+// the band edge where the attenuation is Amax; Chebyshev by Matthaei's
+// recurrences (Matthaei, Young and Jones, 1964, 4.05).
+std::vector<W> butterworth_elements(int n, extended Amax);
+std::vector<W> chebyshev_elements(int n, extended Amax);
+// The largest relative error of the stored ladder's elements against those
+// (k = 1..n), the impedance level set by the stored Rg.
+W ladder_element_error(const TFilter& f, const std::vector<W>& g);
+
 // H(jw) = P(jw)/E(jw) from the stored poles, zeros and constants.
 Z transfer(const TFilter& f, const W& w);
 // 10·log10(1/|H(jw)|²).

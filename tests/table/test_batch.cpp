@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,7 +115,14 @@ struct TBatchRun {
     std::string out, err;
 };
 
-TBatchRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args)
+// With a signal, it is sent once the program's output holds `after`.
+struct TSignalAfter {
+    int sig = 0;
+    std::string after;
+};
+
+TBatchRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                      const TSignalAfter& signal = {})
 {
     TTempDir captures;
     const std::string out_path = captures.file("stdout"), err_path = captures.file("stderr");
@@ -133,6 +142,11 @@ TBatchRun run_program(const std::filesystem::path& folder, const std::vector<std
         _exit(127);
     }
     TBatchRun run;
+    if (pid > 0 && signal.sig != 0) {
+        for (int tries = 0; tries < 6000 && read_bytes(out_path).find(signal.after) == std::string::npos; ++tries)
+            usleep(10000);
+        kill(pid, signal.sig);
+    }
     int wstatus = 0;
     if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
         run.status = WEXITSTATUS(wstatus);
@@ -156,7 +170,10 @@ struct BatchProgramTest : ::testing::Test {
         write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
                           " 3    1.0000000000    1  1\r\n     40.0000000000    1  1\r\n");
     }
-    TBatchRun run(const std::vector<std::string>& args) { return run_program(dir.path(), args); }
+    TBatchRun run(const std::vector<std::string>& args, const TSignalAfter& signal = {})
+    {
+        return run_program(dir.path(), args, signal);
+    }
 };
 
 TEST_F(BatchProgramTest, HelpAndUsageErrors)
@@ -165,6 +182,11 @@ TEST_F(BatchProgramTest, HelpAndUsageErrors)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Uso: ondrel-batch [--config ARQUIVO] [--list N]... ")) << help.out;
     EXPECT_TRUE(contains(help.out, "\"Interromper\"")) << help.out;
+    // The project's version, and the commit in a build from a checkout.
+    const TBatchRun version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex(R"(ondrel \d+\.\d+\.\d+( \(git [0-9a-f]{7,}\))?\n)")))
+        << version.out;
     const std::vector<std::vector<std::string>> wrong = {
         {}, {spec}, {spec, table, "third"}, {"--bogus", spec, table}, {spec, table, "--list"},
         {"--list", "two", spec, table}, {"--config", "a", "--config", "b", spec, table},
@@ -297,8 +319,10 @@ TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
 
 // The exit status tells a script whether the table can be trusted. The filter of
 // order 15 is a Butterworth filter whose networks fail their self-check in
-// extended and are computed wider; the order-1 filter has no lattice. (A network
-// that fails at every width is summed as the outcome tests show.)
+// extended and are computed wider; the order-1 filter has no lattice; Cauer 25
+// at 3/20 dB misses its response at the extremes even at 320 digits, which
+// counts as an imprecise network does. (A network that fails at every width is
+// summed as the outcome tests show.)
 TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
 {
     const std::string head = "filtros\r\n n        Amax/min px/y fx/y\r\n";
@@ -306,6 +330,8 @@ TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
     const std::string butterworth = "15 1 15\r\n 40 15\r\n";
     const std::string first = " 1 1 1\r\n 40 1\r\n";
     const std::string stuck = " 4 0.5 0 1 -1\r\n 30 2 1\r\n";  // the optimisation gives up
+    const std::string alternating = " 1 -1 1 -1 1 -1 1 -1 1 -1 1 -1";
+    const std::string cauer25 = "25 3 1" + alternating + "\r\n 20 1" + alternating + "\r\n";
     struct Case {
         const char* name;
         std::string spec;
@@ -321,6 +347,8 @@ TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
         {"computed wider", "2 " + head + third + butterworth, {}, 0, "- Calculado com 40 dígitos\n"},
         {"not realised", "2 " + head + first + third, {}, 4,
          "* Resumo: rede não realizada em 1 filtro: 1\n"},
+        {"response inexact", "2 " + head + first + cauer25, {}, 3,
+         "* Resumo: resposta imprecisa nos extremos em 1 filtro: 2; rede não realizada em 1 filtro: 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,6 +387,9 @@ TEST(BatchStatus, WorstOutcomeOfTheTable)
         {"ladder not realised", {.ladder_unrealised = true}, 2, batch_unrealised},
         {"lattice not realised", {.lattice_unrealised = true}, 1, batch_unrealised},
         {"both", {.ladder_inexact = true, .lattice_unrealised = true}, 2, batch_inexact},
+        {"response inexact", {.response_inexact = true}, 1, batch_inexact},
+        {"response inexact, lattice not realised", {.lattice_unrealised = true, .response_inexact = true}, 2,
+         batch_inexact},
         {"beyond the table", {.ladder_inexact = true}, 3, batch_computed},
     };
     for (const Case& c : cases) {
@@ -369,15 +400,27 @@ TEST(BatchStatus, WorstOutcomeOfTheTable)
     }
 }
 
+TEST_F(BatchProgramTest, ConfigurationOutsideItsRangeIsRefusedBeforeComputing)
+{
+    TParams params;
+    params.toln = 10;
+    write_config(params, dir.file("zedaruz.cfg"));
+    const TBatchRun r = run({spec, table});
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_TRUE(contains(r.err, "zedaruz.cfg: \"Dispersão máxima para polinômios\" (toln) deve ser maior que 0 "
+                                "e até 1E-2, não 1E+1\n"))
+        << r.err;
+    EXPECT_FALSE(contains(r.out, "Filtro no. 1")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(table));
+}
+
 TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
 {
-    // A tolerance no cycle can meet: the optimisation stalls at every width, and
-    // the widest asks whether to stop, which the program answers "Sim".
-    TParams params;
-    params.tolo = -1;
-    write_config(params, dir.file("zedaruz.cfg"));
+    // A stopband extreme of the sign no optimum has: the optimisation stalls at
+    // every width, and the widest asks whether to stop, which the program
+    // answers "Sim".
     write_bytes(spec, "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
-                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2 -1\r\n");
+                      " 4    0.5000000000    0  1 -1\r\n     30.0000000000    2  1\r\n");
     const TBatchRun r = run({"--list", "1", spec, table});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "");
@@ -386,6 +429,27 @@ TEST_F(BatchProgramTest, InterruptedComputationWritesTheHeaderAndExitsWithOne)
                                 "px: 0; py: 2\n* Tabela não calculada\n"))
         << r.out;
     EXPECT_EQ(read_bytes(table), read_bytes(spec) + "Tabela n\xE3o calculada. Apenas cabe\xE7" "alho escrito\r\n");
+}
+
+// SIGINT or SIGTERM in the middle of a table stops it as "Parar" does: the
+// table written with its specifications only, status 1, no temporary file left.
+TEST_F(BatchProgramTest, SignalStopsTheComputationAtTheNextSafePoint)
+{
+    std::string text = "12 filtros\r\n n        Amax/min px/y fx/y\r\n";
+    for (int i = 1; i <= 12; ++i)
+        text += "40 1 40\r\n 80 40\r\n";
+    write_bytes(spec, text);
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(table);
+        const TBatchRun r = run({spec, table}, {sig, "Filtro no. 2\n"});
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out, "Cálculo interrompido\nSalvando a tabela de filtros...\n")) << r.out;
+        EXPECT_FALSE(contains(r.out, "Filtro no. 12\n")) << r.out;
+        EXPECT_TRUE(read_bytes(table).ends_with("Tabela n\xE3o calculada. Apenas cabe\xE7" "alho escrito\r\n"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_FALSE(contains(entry.path().filename().string(), ".tmp-")) << entry.path();
+    }
 }
 
 #endif

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/engine_support.h"
+#include "specs/spec_window.h"
+#include "synthesis/listings.h"
 #include "table/compute.h"
+#include "table/whole_table.h"
+#include "support/temp_dir.h"
 #include "support/scripted_ui.h"
 #include "support/stopping_ui.h"
 
@@ -223,4 +227,102 @@ TEST(PipelineLimits, ExtremeZeroCountsStayFiniteAndInTheirArrays)
         for (int k = 0; k <= max_extremes; ++k)
             EXPECT_TRUE(std::isfinite(f.wx[k]) && std::isfinite(f.wy[k])) << name;
     }
+}
+
+namespace {
+
+// A table edited in the specification window, computed, then changed there.
+struct ChangedTableTest : PipelineTest {
+    TSpecWindow w{st, ui};
+
+    ChangedTableTest()
+    {
+        w.NEnfil = 2;
+        w.Button1Click();  // orders 1 and 2
+        w.BterminarClick();
+        Calcular1Click(st, ui);
+    }
+};
+
+}  // namespace
+
+// A filter whose specification changed after its verification, or that failed
+// it, would be computed from another specification's epsilon, alfa and start:
+// the table is not computed until it is verified, and the filters are named.
+TEST_F(ChangedTableTest, UnverifiedFiltersStopTheComputation)
+{
+    ASSERT_TRUE(st.table.computed);
+    w.NEn = 41;  // filter 1, stored by the verification, which fails
+    w.BterminarClick();
+    ASSERT_EQ(ui.log.back(), "Ordem inválida para o filtro #1");
+    std::size_t mark = ui.log.size();
+    Calcular1Click(st, ui);
+    EXPECT_EQ(ui.log_from(mark),
+              (std::vector<std::string>{"* Filtros com especificação não verificada: 1; verifique a tabela antes de calcular",
+                                        "Cálculo não feito"}));
+    EXPECT_EQ(st.table.filters[1].n, 41);
+    ui.integer("Recalcular qual filtro dos 2?", 1);
+    mark = ui.log.size();
+    Recalcular1Click(st, ui);
+    EXPECT_EQ(ui.log_from(mark), (std::vector<std::string>{"* Filtro 1 com especificação não verificada; "
+                                                            "verifique a tabela antes de calcular"}));
+
+    // Mended, and a filter added by "Mais um" that was never verified: verified,
+    // the table computes.
+    w.NEn = 3;
+    w.BproximoClick();
+    w.Button2Click();
+    mark = ui.log.size();
+    Calcular1Click(st, ui);
+    EXPECT_EQ(ui.log_from(mark)[0], "* Filtros com especificação não verificada: 1, 3; verifique a tabela antes de calcular");
+    w.BterminarClick();
+    Calcular1Click(st, ui);
+    EXPECT_EQ(ui.log.back(), "Cálculo completo");
+    EXPECT_EQ(st.table.filters[3].E.degree, 5);
+}
+
+// A filter whose specification changed since the computation (Mais um,
+// Inicializar tabela, an edit) has no results: the listing, the whole table and
+// the plots say so instead of showing what belongs to another specification.
+TEST_F(ChangedTableTest, ChangedFiltersHaveNoResults)
+{
+    TTempDir dir;
+    const auto whole_table = [&] {
+        ui.save_file(dir.file("t.txt"));
+        Salvar2Click(st, ui);
+        return read_bytes(dir.file("t.txt"));
+    };
+    ASSERT_TRUE(st.table.computed);
+    // The file is in Windows-1252: its ASCII words are looked for.
+    EXPECT_NE(whole_table().find("mios E(s)"), std::string::npos);
+    const std::uint64_t revision = st.table.revision;
+
+    w.Button2Click();  // filter 3, order 5; the table stays computed
+    EXPECT_TRUE(st.table.computed);
+    EXPECT_GT(st.table.revision, revision);
+    EXPECT_TRUE(has_results(st.table, 2));
+    EXPECT_FALSE(has_results(st.table, 3));
+    ui.integer("Número do filtro:", 3);
+    std::size_t mark = ui.log.size();
+    Listarsalvar1Click(st, ui);
+    EXPECT_EQ(ui.log_from(mark).at(0), "Filtro no. 3:");
+    EXPECT_EQ(ui.log.back(), no_results_line(3));
+    mark = ui.log.size();
+    const std::string text = whole_table();
+    EXPECT_EQ(text.find("mios E(s)"), std::string::npos);
+    EXPECT_NE(text.find("calculada. Apenas cabe"), std::string::npos);
+    EXPECT_EQ(ui.log_from(mark).at(1), "* Filtros sem resultados: 3 (a especificação mudou depois do cálculo); "
+                                       "apenas o cabeçalho foi escrito");
+
+    // An edit stored by moving on; "Inicializar tabela" changes them all.
+    w.BanteriorClick();  // stores filter 3 unchanged
+    EXPECT_TRUE(has_results(st.table, 2));
+    w.NEAmax = 0.5L;
+    w.BanteriorClick();  // filter 2 gets Amax 0.5
+    EXPECT_FALSE(has_results(st.table, 2));
+    EXPECT_TRUE(has_results(st.table, 1));
+    w.NEnfil = 2;
+    w.Button1Click();
+    EXPECT_FALSE(has_results(st.table, 1));
+    EXPECT_EQ(filters_where(st.table, &TFilter::unverified), (std::vector<int>{1, 2}));
 }

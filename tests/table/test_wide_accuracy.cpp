@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "networks/filter_circuits.h"
 #include "table/accuracy_support.h"
 
 using namespace accuracy;
@@ -35,8 +36,9 @@ void expect_no_warning(const std::vector<std::string>& log, const std::string& n
 
 // Every order of the classical families, with no question and no warning: the
 // poles (and the Cauer zeros, 0.1 dB with Amin = 60 + 5(n − 13) dB, a transition
-// band of about 1 %) within 1e-9 of their closed forms, and the ladder's own
-// transducer gain within 1e-6 of |P/E|².
+// band of about 1 %) within 1e-9 of their closed forms; the ladder's elements
+// right to 1e-15 (Butterworth's and Chebyshev's against their closed forms),
+// its own transducer gain within 1e-14 of |P/E|², and its netlist written.
 TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
 {
     std::vector<TCase> cases;
@@ -57,14 +59,22 @@ TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
         std::vector<Z> poles, zeros;
         if (c.family == "Butterworth") {
             poles = butterworth_poles(c.n, c.Amax);
+            EXPECT_LT(ladder_element_error(f, butterworth_elements(c.n, c.Amax)), W(1E-15L)) << name;
         } else if (c.family == "Chebyshev") {
             poles = chebyshev_poles(c.n, c.Amax);
+            EXPECT_LT(ladder_element_error(f, chebyshev_elements(c.n, c.Amax)), W(1E-15L)) << name;
         } else {
             cauer_poles_and_zeros(c.n, c.Amax, c.Amin, poles, zeros);
             EXPECT_LT(worst_match(f.zero_re, f.zero_im, f.P.degree, zeros), W(1E-9L)) << name;
         }
         EXPECT_LT(worst_match(f.pole_re, f.pole_im, c.n, poles), W(1E-9L)) << name;
-        EXPECT_LT(ladder_error(f), W(1E-6L)) << name << " " << text(ladder_error(f));
+        EXPECT_LT(ladder_error(f), W(1E-14L)) << name << " " << text(ladder_error(f));
+        try {
+            const extended error = circuit_response_error(f, ladder_circuit(f, params));
+            EXPECT_LT(error, 1E-14L) << name;
+        } catch (const TExportRefused& refused) {
+            ADD_FAILURE() << name << ": " << refused.what();
+        }
     }
 }
 

@@ -101,6 +101,9 @@ public:
 private:
     void poll()
     {
+        // An action that runs a command lets the event loop run, and this timer with it.
+        if (acting_)
+            return;
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible())
             return;
@@ -119,7 +122,9 @@ private:
         }
         const Action action = std::move(script_.front().action);
         script_.pop_front();
+        acting_ = true;
         action(modal);
+        acting_ = false;
     }
 
     struct Step {
@@ -128,4 +133,5 @@ private:
     };
     std::deque<Step> script_;
     QTimer timer_;
+    bool acting_ = false;
 };

@@ -4,6 +4,8 @@
 // program asks to stop first, and a prompt's answer reaches the parameters window.
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -78,13 +80,16 @@ void TestComputing::specify(int count)
 void TestComputing::stop_at_a_safe_point_data()
 {
     QTest::addColumn<bool>("by_escape");
-    QTest::newRow("Parar") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<bool>("after_keyboard_menu");  // the menu opened and closed by keys before
+    QTest::newRow("Parar") << false << false;
+    QTest::newRow("Esc") << true << false;
+    QTest::newRow("Esc after the menu by keys") << true << true;
 }
 
 void TestComputing::stop_at_a_safe_point()
 {
     QFETCH(bool, by_escape);
+    QFETCH(bool, after_keyboard_menu);
     constexpr int count = 5;
     QVERIFY(f.start());
     specify(count);
@@ -94,6 +99,14 @@ void TestComputing::stop_at_a_safe_point()
     f.trigger("Parmetrosdoprograma1");
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
+    if (after_keyboard_menu) {
+        // Closed by Esc, the menu leaves its bar in the keyboard's hands.
+        QTest::keyClick(main, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(main->Arquivos1));
+        QTest::keyClick(main->Arquivos1, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(main->menuBar()));
+    }
     const qsizetype lines_before = main->Memo1->document()->blockCount();
 
     QString progress;
@@ -112,12 +125,17 @@ void TestComputing::stop_at_a_safe_point()
                 wrong.append(control->objectName());
         if (!main->Bparar->isEnabled())
             wrong.append("Bparar");
+        // The key goes where the keyboard's focus is: the log, or the menu bar.
+        QWidget* focus = QApplication::focusWidget();
         if (by_escape)
-            QTest::keyClick(main->Memo1, Qt::Key_Escape);
+            QTest::keyClick(focus != nullptr ? focus : main->Memo1, Qt::Key_Escape);
         else
             QTest::mouseClick(main->Bparar, Qt::LeftButton);
     });
-    f.trigger("Calcular1");
+    if (after_keyboard_menu)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);  // the menu bar has the keys
+    else
+        f.trigger("Calcular1");
 
     QCOMPARE(progress, QString("Filtro 1 de %1").arg(count));
     QVERIFY(lines_shown > 0);

@@ -22,6 +22,7 @@ private slots:
     void plot_windows_save_their_images_data();
     void plot_windows_save_their_images();
     void out_of_date_or_cancelled_image_writes_nothing();
+    void real_parts_command_reports_the_yield();
 
 private:
     // Three filters of orders 1, 2, 3 specified, verified and computed.
@@ -158,6 +159,37 @@ void TestExports::out_of_date_or_cancelled_image_writes_nothing()
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
     QCOMPARE(f.log_since(mark), QStringList());
     QCOMPARE(QDir(f.path(".")).entryList({"*.svg", "*.png"}, QDir::Files), QStringList());
+}
+
+// "Peças reais": standard values, a Q and tolerances for filter 3, its yield
+// in the log and the envelope saved on the dialog's SVG entry.
+void TestExports::real_parts_command_reports_the_yield()
+{
+    compute_table();
+    TDialogAnswerer answerer;
+    const QString envelope = f.path("envoltoria.svg");
+    answerer.number("InteiroRequerido", "3")
+        .yes_no(false, "Desnormalizar a rede (os valores padronizados são os das peças)?")
+        .number("InteiroRequerido", "24")
+        .number("InteiroRequerido", "24")
+        .number("RealRequerido", "100")
+        .number("RealRequerido", "0")
+        .number("RealRequerido", "5")
+        .number("RealRequerido", "5")
+        .number("InteiroRequerido", "500")
+        .yes_no(true, "Salvar a envoltória da atenuação (SVG)?")
+        .file("SaveDialog1", envelope)
+        .yes_no(false, "Salvar o histograma da atenuação máxima (SVG)?");
+    const qsizetype mark = f.log().size();
+    f.trigger("PecasReais1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+    const QStringList log = f.log_since(mark);
+    QCOMPARE(log.first(), QString("Peças reais do filtro no. 3:"));
+    QVERIFY2(log.filter(QRegularExpression("^rendimento: \\d+\\.\\d\\d %$")).size() == 1, qPrintable(log.join("\n")));
+    QCOMPARE(log.last(), QString("--//--"));
+    QCOMPARE(answerer.name_filters, QStringList{"Imagens SVG (*.svg)"});
+    QVERIFY(TAppFixture::read_file(envelope).contains("<svg"));
 }
 
 QTEST_MAIN(TestExports)

@@ -1,7 +1,9 @@
 // The program's shell: start-up, the menu and its enabling, the prompts behind
 // the core's questions, "Fim", errors at the command boundary and the log.
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCompleter>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,8 +19,11 @@
 #include "app_fixture.h"
 #include "dialog_answerer.h"
 #include "model/text_file.h"
+#include "model/version.h"
 #include "specs/config.h"
+#include "graphs/response.h"
 #include "ui/about_box.h"
+#include "ui/graph_windows.h"
 #include "ui/instructions.h"
 #include "ui/main_menu.h"
 #include "ui/main_form.h"
@@ -74,6 +79,7 @@ private slots:
     void menu_table_is_consistent();
     void specification_window_controls();
     void parameters_window_applies_or_changes_nothing();
+    void mnemonics_take_the_field_being_typed_in();
     void instructions_and_about_box();
     void question_answer_starts_false_every_time();
     void number_prompts_take_the_typed_number();
@@ -88,6 +94,13 @@ private slots:
     void prompts_stay_clear_of_the_log_and_have_no_window_buttons_data();
     void prompts_stay_clear_of_the_log_and_have_no_window_buttons();
     void number_prompt_says_its_range_and_closes_only_as_allowed();
+    void filter_number_prompts_say_the_range_and_cancel();
+    void enter_answers_nao_to_terminar();
+    void shortcuts_work_from_every_window();
+    void graph_parameters_apply_by_letter_and_enter();
+    void file_dialog_completion_leaves_with_the_dialog();
+    void status_line_keeps_parar_whole();
+    void cancelled_recomputation_keeps_the_graphs_current();
     void qt_dialogs_speak_portuguese_with_the_locale_unchanged();
 
 private:
@@ -116,7 +129,7 @@ void TestMainWindow::start_up_creates_the_windows_and_logs_the_configuration()
     QCOMPARE(QCoreApplication::applicationName(), QString("Zedaruz"));
 
     QCOMPARE(f.log(), (initial_lines + QStringList{"Lendo configuração...", no_config_line}));
-    QCOMPARE(f.app->about_box()->Version->text(), QString("Versão 1.0i de 16/03/2019"));
+    QCOMPARE(f.app->about_box()->Version->text(), QString("Versão ") + program_version());
     QCOMPARE(f.app->state().table.nfil, 0);
     QCOMPARE(f.app->state().table.filters.size(), std::size_t(101));
 
@@ -145,8 +158,8 @@ void TestMainWindow::start_up_creates_the_windows_and_logs_the_configuration()
     // The prompts have a title and nothing to close them with.
     for (QWidget* prompt : {static_cast<QWidget*>(f.app->question()), static_cast<QWidget*>(f.app->int_prompt()),
                             static_cast<QWidget*>(f.app->real_prompt())}) {
-        QVERIFY(!(prompt->windowFlags() & Qt::WindowCloseButtonHint));
-        QVERIFY(!(prompt->windowFlags() & Qt::WindowSystemMenuHint));
+        // Qt gives a window with a close hint its system menu too.
+        QVERIFY(!(prompt->windowFlags() & Qt::WindowMinMaxButtonsHint));
         QVERIFY(prompt->findChild<QLabel*>("Label1") != nullptr);
     }
     QVERIFY(f.app->int_prompt()->findChild<TNEdit*>("NEint") != nullptr);
@@ -229,6 +242,7 @@ void TestMainWindow::menu_entries_and_their_enabling()
         {"Recalcular1", "Recalcular um item da tabela, especificando a ordem dos zeros"},
         {"Listarsalvar1", "Listar/salvar itens calculados"},
         {"Exportar1", "Exportar netlists SPICE e parâmetros S (Touchstone)"},
+        {"PecasReais1", "Peças reais: valores padronizados, perdas e tolerâncias…"},
         {"Salvar2", "Salvar toda a tabela"},
         {"Grafico1", "Gráfico das funções características"},
         {"Grafico2", "Gráfico dos módulos"},
@@ -242,7 +256,7 @@ void TestMainWindow::menu_entries_and_their_enabling()
     };
     const auto actions = top[0]->menu()->actions();
     QCOMPARE(actions.size(), qsizetype(std::size(entries)));
-    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Exportar1",
+    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Exportar1", "PecasReais1",
                                         "Salvar2",  "Grafico1",  "Grafico2",    "Grafico3",      "Grafico4",
                                         "Grafico5"};
     for (qsizetype i = 0; i < actions.size(); ++i) {
@@ -438,6 +452,39 @@ void TestMainWindow::parameters_window_applies_or_changes_nothing()
     QVERIFY(!window->isVisible());
 }
 
+// A button pressed by its letter acts as a click: the number being typed counts,
+// and a text that is no number stops the button with the message.
+void TestMainWindow::mnemonics_take_the_field_being_typed_in()
+{
+    QVERIFY(f.start());
+    f.trigger("Parmetrosdoprograma1");
+    TParamsForm* params = f.app->params_form();
+    QVERIFY(QTest::qWaitForWindowActive(params));
+    TAppFixture::type_into(params->findChild<TNEdit*>("NEAmin0"), "60");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!params->isVisible());  // the button's press is shown before it acts
+    QCOMPARE(f.app->state().params.Amin0, 60);
+    QCOMPARE(f.log().last(), QString("Configuração atualizada"));
+
+    f.trigger("Especificar11");
+    TSpecForm* spec = f.app->spec_form();
+    QVERIFY(QTest::qWaitForWindowActive(spec));
+    TDialogAnswerer answerer;
+    answerer.error();
+    TAppFixture::type_into(spec->NEnfil, "3x");
+    const qsizetype lines = f.log().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(answerer.errors, QStringList{"3x is not a valid number"});
+    QCOMPARE(f.log_since(lines), QStringList{});
+    QCOMPARE(f.app->state().table.nfil, 0);
+
+    TAppFixture::type_into(spec->NEnfil, "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(f.log_since(lines), QStringList{"Número de filtros = 3"});
+    QCOMPARE(spec->NEAmin->text(), QString("60"));  // the applied Amin0
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
 void TestMainWindow::instructions_and_about_box()
 {
     QVERIFY(f.start());
@@ -463,12 +510,18 @@ void TestMainWindow::instructions_and_about_box()
         "C: Graficos em preto e branco (exceto polos e zeros).",
         "#: Coloca o gráfico em 640x400 pixels.",
         "N: Mostrar ou esconder a legenda (número, cor e traço de cada filtro).",
+        "M: Mostrar ou esconder a máscara no gráfico dos módulos.",
         "PgUp, PgDn ou a roda do mouse: Rolar a legenda quando os filtros não cabem nela.",
         "O efeito das mudanças de escala é temporário. Para mudanças permanentes ou precisas",
         "há uma janela onde os valores podem ser especificados.",
     }.join('\n');
     QVERIFY(help->Memo1->toPlainText().endsWith("\n" + graph_lines));
     help->close();
+    // Placed before a window manager has framed it: with room for the frame it
+    // is given (a title bar of 40 pixels), never taller than the screen.
+    help->place_on(help->screen(), QSize(8, 40));
+    QVERIFY(help->height() + 40 <= area.height() && help->width() + 8 <= area.width());
+    QCOMPARE(help->pos(), area.topLeft());
 
     f.trigger("Sobre1");
     TAboutBox* about = f.app->about_box();
@@ -735,16 +788,30 @@ void TestMainWindow::prompts_stay_clear_of_the_log_and_have_no_window_buttons()
 
     QStringList problems;
     const auto check = [&](QWidget* dialog) {
+        // No button but the close box, whose hint makes X11 window managers
+        // read the window's allowed functions at all (openbox keeps it anyway).
         const Qt::WindowFlags flags = dialog->windowFlags();
-        for (const auto hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                Qt::WindowSystemMenuHint})
+        for (const auto hint : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
             if (flags & hint)
                 problems.append(dialog->objectName() + ": a window button");
+        if (!(flags & Qt::CustomizeWindowHint) || !(flags & Qt::WindowCloseButtonHint))
+            problems.append(dialog->objectName() + ": no functions for the window manager");
         if (dialog->parentWidget() != main || dialog->minimumSize() != dialog->maximumSize())
             problems.append(dialog->objectName() + ": not a fixed dialog of the main window");
         const QRect log = main->Memo1->last_lines_on_screen(3);
-        if (log.isEmpty() || dialog->frameGeometry().intersects(log) || !screen.contains(dialog->frameGeometry()))
+        const QRect frame = dialog->frameGeometry();
+        if (log.isEmpty() || frame.intersects(log) || !screen.contains(frame))
             problems.append(dialog->objectName() + ": over the log's last lines or off the screen");
+        // Beside them: just under or just over, from the log's left edge.
+        if (frame.top() != log.bottom() + 1 && frame.bottom() + 1 != log.top())
+            problems.append(QString("%1: at row %2, the log's last lines at %3..%4")
+                                .arg(dialog->objectName()).arg(frame.top()).arg(log.top()).arg(log.bottom()));
+        if (frame.left() != main->Memo1->viewport()->mapToGlobal(QPoint(0, 0)).x())
+            problems.append(dialog->objectName() + ": not at the log's left edge");
+        // The window manager's close box is no answer.
+        dialog->close();
+        if (!dialog->isVisible())
+            problems.append(dialog->objectName() + ": closed by its close box");
     };
     TDialogAnswerer answerer;
     answerer.expect("Pergunta", [&](QWidget* dialog) {
@@ -797,7 +864,7 @@ void TestMainWindow::number_prompt_says_its_range_and_closes_only_as_allowed()
     // "Cancelar": only a number in range closes it.
     answerer.expect("InteiroRequerido", [&](QWidget* dialog) {
         auto* prompt = static_cast<TNumberPrompt*>(dialog);
-        stayed = !prompt->Cancelar->isVisible() && !prompt->range_hint->isVisible();
+        stayed = !prompt->Cancelar->isVisible() && prompt->range_hint->text() == "Entre 0 e 3.";
         QTest::keyClick(prompt->field, Qt::Key_Escape);
         prompt->close();
         stayed = stayed && prompt->isVisible();
@@ -808,6 +875,169 @@ void TestMainWindow::number_prompt_says_its_range_and_closes_only_as_allowed()
     QVERIFY(stayed);
     QCOMPARE(a, 3);
     QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+// "Número do filtro" of the listing and of the export says the table's range
+// and may be cancelled, by "Cancelar" or by Esc.
+void TestMainWindow::filter_number_prompts_say_the_range_and_cancel()
+{
+    QVERIFY(f.start());
+    specify_and_verify(2);
+    f.trigger("Calcular1");
+    QCOMPARE(f.log().last(), QString("Cálculo completo"));
+    const qsizetype lines = f.log().size();
+    QStringList hints;
+    TDialogAnswerer answerer;
+    for (const bool by_escape : {true, false})
+        answerer.expect("InteiroRequerido", [&hints, by_escape](QWidget* dialog) {
+            auto* prompt = static_cast<TNumberPrompt*>(dialog);
+            hints.append(prompt->range_hint->isVisible() && prompt->Cancelar->isVisible() ? prompt->range_hint->text()
+                                                                                          : QString());
+            if (by_escape)
+                QTest::keyClick(prompt->field, Qt::Key_Escape);
+            else
+                QTest::mouseClick(prompt->Cancelar, Qt::LeftButton);
+        });
+    f.trigger("Listarsalvar1");
+    f.trigger("Exportar1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QCOMPARE(answerer.questions, QStringList{});
+    QCOMPARE(hints, (QStringList{"Entre 1 e 2.", "Entre 1 e 2."}));
+    QCOMPARE(f.log_since(lines), QStringList{});
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+// "Terminar?" loses the session on "Sim": Enter answers "Não".
+void TestMainWindow::enter_answers_nao_to_terminar()
+{
+    QVERIFY(f.start());
+    TDialogAnswerer answerer;
+    answerer.expect("Pergunta", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    f.trigger("Fim1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QCOMPARE(f.ended->count(), 0);
+    QVERIFY(f.app->main_form()->isVisible());
+    // Other questions keep "Sim" for Enter.
+    answerer.expect("Pergunta", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    QVERIFY(f.app->ask_yes_no("Salvar polinômio?"));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+// The main window's shortcuts act from the specification window and from the
+// graph windows too.
+void TestMainWindow::shortcuts_work_from_every_window()
+{
+    QVERIFY(f.start());
+    for (const TMenuEntry& entry : main_menu_entries())
+        QVERIFY2(f.action(entry.name)->shortcutContext() == Qt::ApplicationShortcut, entry.name);
+    specify_and_verify(2);
+    TSpecForm* spec = f.app->spec_form();
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(spec));
+    QTest::keyClick(spec, Qt::Key_F9);
+    QCOMPARE(f.log().last(), QString("Cálculo completo"));
+    QTest::keyClick(spec, Qt::Key_2, Qt::ControlModifier);
+    TGraphForm* graph = f.app->graph_form();
+    QVERIFY(QTest::qWaitForWindowActive(graph));
+    QCOMPARE(f.app->graph_state().plot_kind, kind_magnitude);
+    QTest::keyClick(graph, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(f.app->graph_state().plot_kind, kind_phase);
+    QCOMPARE(graph->windowTitle(), QString("Fase"));
+}
+
+// "Parâmetros para gráficos": "Aplicar" by its letter or by Enter in a field,
+// the number being typed included.
+void TestMainWindow::graph_parameters_apply_by_letter_and_enter()
+{
+    QVERIFY(f.start());
+    TGraphParamsForm* window = f.app->graph_params_form();
+    QCOMPARE(shown(window->Button1->text()), QString("Aplicar"));
+    QVERIFY(window->Button1->text().contains('&'));
+    auto* NEwmax = window->findChild<TNEdit*>("NEwmax");
+    struct Way {
+        const char* text;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    };
+    for (const Way& way : {Way{"100", Qt::Key_A, Qt::AltModifier}, Way{"50", Qt::Key_Return, Qt::NoModifier}}) {
+        f.trigger("Parmetrosparagrficos1");
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        TAppFixture::type_into(NEwmax, way.text);
+        QTest::keyClick(NEwmax, way.key, way.modifier);
+        QTRY_VERIFY2(!window->isVisible(), way.text);
+        QVERIFY2(f.app->state().params.wmax == extended(std::stoi(way.text)),
+                 qPrintable(QString("%1: %2").arg(way.text).arg(double(f.app->state().params.wmax))));
+        QCOMPARE(NEwmax->text(), QString(way.text));  // no letter typed into the field
+    }
+}
+
+// The file dialog's completion list goes with the dialog, and the next key
+// reaches the main window. (Offscreen the list goes with the dialog anyway;
+// under X11 it stayed.)
+void TestMainWindow::file_dialog_completion_leaves_with_the_dialog()
+{
+    QVERIFY(f.start());
+    TAppFixture::write_file(f.path("alfa1.txt"), "x");
+    TAppFixture::write_file(f.path("alfa2.txt"), "x");
+    bool listed = false;
+    TDialogAnswerer answerer;
+    answerer.expect("OpenDialog1", [&](QWidget* widget) {
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        dialog->setDirectory(f.path(""));
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        name->setFocus();
+        QTest::keyClicks(name, "alfa1.txt");
+        listed = QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+        // Accepted while the list is up, as the window system may leave it after Enter.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answerer.error();  // "x" is no specification
+    f.trigger("Ler1");
+    QTRY_COMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY(listed);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    for (QCompleter* completer : f.app->main_form()->OpenDialog1->findChildren<QCompleter*>())
+        QVERIFY(!completer->popup()->isVisible());
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
+}
+
+// A long progress text is cut; "Parar" keeps its size inside the status line.
+void TestMainWindow::status_line_keeps_parar_whole()
+{
+    QVERIFY(f.start());
+    TMainForm* main = f.app->main_form();
+    QCOMPARE(main->width(), 696);
+    // The offscreen platform does not squeeze the button as a desktop's font
+    // did: the label's width policy is what keeps it whole there.
+    QCOMPARE(main->Progresso->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    main->set_computing(true);
+    main->show_progress(QString("Filtro 40 de 40, 320 dígitos ").repeated(6));
+    QTest::qWait(20);
+    QVERIFY(main->Bparar->isVisible());
+    QVERIFY(main->Bparar->width() >= main->Bparar->sizeHint().width());
+    QVERIFY(main->Bparar->mapTo(main, QPoint(main->Bparar->width(), 0)).x() <= main->width());
+    QCOMPARE(main->width(), 696);
+    main->set_computing(false);
+}
+
+// A recomputation cancelled at its prompt changes nothing: the graphs stay
+// current. "Mais um" changes the table: they go out of date.
+void TestMainWindow::cancelled_recomputation_keeps_the_graphs_current()
+{
+    QVERIFY(f.start());
+    specify_and_verify(2);
+    f.trigger("Calcular1");
+    f.trigger("Grafico2");
+    QVERIFY(QTest::qWaitForWindowExposed(f.app->graph_form()));
+    QVERIFY(!f.app->graph_state().out_of_date);
+    TDialogAnswerer answerer;
+    answerer.expect("InteiroRequerido",
+                    [](QWidget* dialog) { QTest::keyClick(static_cast<TNumberPrompt*>(dialog)->field, Qt::Key_Escape); });
+    f.trigger("Recalcular1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY(!f.app->graph_state().out_of_date);
+    TAppFixture::click(f.app->spec_form()->Button2);
+    QVERIFY(f.app->graph_state().out_of_date);
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 }
 

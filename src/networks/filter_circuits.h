@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "exports/circuit.h"
+#include "networks/circuit.h"
 #include "model/filter.h"
 #include "model/params.h"
 
@@ -41,10 +41,24 @@ TCircuit ladder_circuit(const TFilter& filter, const TParams& params);
 // when not realised, for negative elements, or when it does not give P/E.
 TCircuit lattice_circuit(const TFilter& filter, const TParams& params);
 
-// The worst relative error of the circuit's transducer gain against |P/E|²
-// over frequencies across passband, edge and stopband, away from the
-// transmission zeros. A gain that is not a number counts as infinite.
+// The worst relative error of the circuit's transducer gain against |P/E|² of
+// the stored poles and zeros, over frequencies across passband, edge and
+// stopband, away from the transmission zeros; both sides at check_digits
+// digits, so that the network is measured and not extended's rounding of a
+// steep transition. A gain that is not a number counts as infinite.
 extended circuit_response_error(const TFilter& filter, const TCircuit& c);
+inline constexpr int check_digits = 40;
 
 // Above this error a circuit is not the filter: refused.
 inline constexpr extended circuit_tolerance = 1E-6L;
+
+// The same error with the node equations solved in double precision, as a
+// simulator solves them: above double_tolerance the netlist would not simulate
+// as designed (an unbalanced lattice of order 21 is off by 8e-3 dB in ngspice
+// while its values are exact).
+extended double_precision_error(const TFilter& filter, const TCircuit& c);
+inline constexpr extended double_tolerance = 1E-6L;
+
+// The warning for such a netlist, for its header and the log; empty when a
+// simulation in double precision gives the filter.
+std::string double_precision_warning(const TFilter& filter, const TCircuit& c);

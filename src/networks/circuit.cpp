@@ -1,4 +1,4 @@
-#include "exports/circuit.h"
+#include "networks/circuit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,8 +91,8 @@ TComplex admittance(const TCircuitElement& e, TComplex s)
     return 0;
 }
 
-// The node each node stands as once the wires are drawn: the lowest of those
-// they join.
+}  // namespace
+
 std::vector<int> wired_nodes(const TCircuit& c)
 {
     std::vector<int> node(c.nodes.size());
@@ -115,17 +115,15 @@ std::vector<int> wired_nodes(const TCircuit& c)
     return node;
 }
 
-}  // namespace
-
-TComplex output_voltage(const TCircuit& c, extended w)
+// The node equations Y·V = I of the circuit at s: unknowns the voltages of
+// nodes 1..N−1 (row and column k − 1 for node k), the source and Rg entering as
+// their Norton equivalent, a current 1/Rg into the input beside a conductance 1/Rg.
+TAugmentedMatrix<TComplex> node_equations(const TCircuit& c, TComplex s)
 {
-    // Unknowns: the voltages of nodes 1..N−1. The source and Rg enter as their
-    // Norton equivalent, a current 1/Rg into the input beside a conductance 1/Rg.
     const std::vector<int> node = wired_nodes(c);
     const auto wired = [&](int v) { return node[static_cast<std::size_t>(v)]; };
     const int N = static_cast<int>(c.nodes.size()) - 1;
-    const TComplex s(0, w);
-    std::vector<std::vector<TComplex>> Y(static_cast<std::size_t>(N), std::vector<TComplex>(N + 1));
+    TAugmentedMatrix<TComplex> Y(static_cast<std::size_t>(N), std::vector<TComplex>(static_cast<std::size_t>(N) + 1));
     const auto at = [&](int row, int column) -> TComplex& {
         return Y[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
     };
@@ -150,30 +148,14 @@ TComplex output_voltage(const TCircuit& c, extended w)
     for (int k = 1; k <= N; ++k)
         if (wired(k) != k)
             at(k, k) = 1;
+    return Y;
+}
 
-    // Gaussian elimination with partial pivoting; column N + 1 is the right side.
-    for (int k = 1; k <= N; ++k) {
-        int pivot = k;
-        for (int i = k + 1; i <= N; ++i)
-            if (magnitude(at(i, k)) > magnitude(at(pivot, k)))
-                pivot = i;
-        std::swap(Y[static_cast<std::size_t>(k - 1)], Y[static_cast<std::size_t>(pivot - 1)]);
-        for (int i = k + 1; i <= N; ++i) {
-            const TComplex factor = at(i, k) / at(k, k);
-            if (factor == TComplex(0))
-                continue;
-            for (int j = k; j <= N + 1; ++j)
-                at(i, j) -= factor * at(k, j);
-        }
-    }
-    std::vector<TComplex> V(static_cast<std::size_t>(N) + 1);
-    for (int k = N; k >= 1; --k) {
-        TComplex sum = at(k, N + 1);
-        for (int j = k + 1; j <= N; ++j)
-            sum -= at(k, j) * V[static_cast<std::size_t>(j)];
-        V[static_cast<std::size_t>(k)] = sum / at(k, k);
-    }
-    return V[static_cast<std::size_t>(wired(node_out))];
+TComplex output_voltage(const TCircuit& c, extended w)
+{
+    const std::vector<TComplex> V = solve_linear(node_equations(c, TComplex(0, w)));
+    const int out = wired_nodes(c)[static_cast<std::size_t>(node_out)];
+    return V[static_cast<std::size_t>(out - 1)];
 }
 
 extended transducer_gain(const TCircuit& c, extended w)

@@ -1,4 +1,4 @@
-#include "exports/networks.h"
+#include "networks/filter_circuits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/text_forms.h"
+#include "numeric/wide.h"
 
 namespace {
 
@@ -19,17 +20,99 @@ std::string value_text(extended x)
     return fmt_compact(x);
 }
 
-// The transfer function's squared magnitude |P(jw)/E(jw)|², constants included.
-extended wanted_gain(const TFilter& f, extended w)
+using W = wide;
+using WComplex = TComplexOf<W>;
+
+// cte·Σ coef[i]·s^i of a stored polynomial, at width W.
+WComplex stored_poly_at(const TPoly& p, const WComplex& s)
 {
-    const TComplex s(0, w);
-    const auto at = [&](const TPoly& p) {
-        TComplex v = 0;
-        for (int i = std::min(p.degree, max_poly_degree); i >= 0; --i)
-            v = v * s + p.coef[i];
-        return p.cte * v;
-    };
-    return squared_magnitude(at(f.P) / at(f.E));
+    WComplex v(W(0));
+    for (int i = std::clamp(p.degree, -1, max_poly_degree); i >= 0; --i)
+        v = v * s + WComplex(W(p.coef[i]));
+    return W(p.cte) * v;
+}
+
+// A computed filter keeps its poles, all in the left half-plane.
+bool poles_stored(const TFilter& f)
+{
+    for (int i = 1; i <= std::min(f.E.degree, max_order); ++i)
+        if (f.pole_re[i] != 0 || f.pole_im[i] != 0)
+            return true;
+    return false;
+}
+
+// |P(jw)/E(jw)|² from the stored poles and zeros and the leading coefficients,
+// as the listings show them: the product form keeps its digits in a steep
+// transition, where the coefficient form rounded to extended has lost them at
+// order 30 (a filter given by its coefficients alone is taken at its word).
+W wanted_gain(const TFilter& f, const W& w)
+{
+    const WComplex s(W(0), w);
+    if (!poles_stored(f))
+        return squared_magnitude(WComplex(stored_poly_at(f.P, s) / stored_poly_at(f.E, s)));
+    WComplex p(W(f.P.cte) * W(f.P.coef[std::clamp(f.P.degree, 0, max_poly_degree)]));
+    for (int i = 1; i <= std::min(f.P.degree, max_order); ++i)
+        p = p * (s - WComplex(W(f.zero_re[i]), W(f.zero_im[i])));
+    WComplex e(W(f.E.cte) * W(f.E.coef[std::clamp(f.E.degree, 0, max_poly_degree)]));
+    for (int i = 1; i <= std::min(f.E.degree, max_order); ++i)
+        e = e * (s - WComplex(W(f.pole_re[i]), W(f.pole_im[i])));
+    return squared_magnitude(WComplex(p / e));
+}
+
+// The transducer gain of the circuit with its node equations solved in T: in
+// the wide type it measures the network itself, in double it is what a
+// simulator working in double precision makes of it.
+template <class T>
+T gain_solved_in(const TCircuit& c, extended w)
+{
+    using Z = TComplexOf<T>;
+    const TAugmentedMatrix<TComplex> Y = node_equations(c, TComplex(0, w));
+    TAugmentedMatrix<Z> Yt(Y.size());
+    for (std::size_t i = 0; i < Y.size(); ++i)
+        for (const TComplex& y : Y[i])
+            Yt[i].push_back(Z(T(y.re), T(y.im)));
+    const std::vector<Z> V = solve_linear(std::move(Yt));
+    const Z out = V[static_cast<std::size_t>(wired_nodes(c)[node_out] - 1)];
+    return 4 * (T(c.Rg) / T(c.Rl)) * squared_magnitude(out);
+}
+
+// The passband's ripple (0.05..0.95), its edge, where the response is steepest
+// and an element's error shows most (1..1.2), and the stopband out to a decade;
+// a frequency beside a transmission zero is skipped, as there the gain is its
+// own rounding error.
+std::vector<extended> check_frequencies(const TFilter& filter)
+{
+    static const extended candidates[] = {0.05L, 0.25L, 0.5L, 0.7L, 0.85L, 0.95L, 1,
+                                          1.05L, 1.2L,  1.5L, 2,    3,     5,     10};
+    std::vector<extended> ws;
+    for (const extended w : candidates) {
+        bool near_zero = false;
+        for (int t = 1; t <= std::min(filter.P.degree, max_order); ++t) {
+            const TComplex z(filter.zero_re[t], filter.zero_im[t]);
+            near_zero = near_zero || magnitude(TComplex(0, w) - z) < 0.02L * magnitude(z);
+        }
+        if (!near_zero)
+            ws.push_back(w);
+    }
+    return ws;
+}
+
+// The worst relative error of the gain solved in T against |P/E|², at 40 digits.
+template <class T>
+extended gain_error(const TFilter& filter, const TCircuit& c)
+{
+    const TWidthScope width(check_digits);
+    W worst(0);
+    for (const extended w : check_frequencies(filter)) {
+        const W wanted = wanted_gain(filter, W(w));
+        if (!(wanted > 0))
+            continue;
+        const W e = fabs(W(gain_solved_in<T>(c, w)) - wanted) / wanted;
+        if (isnan(e))
+            return std::numeric_limits<extended>::infinity();
+        worst = std::max(worst, e);
+    }
+    return to_extended(worst);
 }
 
 // ---- The ladder ----
@@ -330,22 +413,21 @@ std::vector<TLadderSection> ladder_sections(const TFilter& filter)
 
 extended circuit_response_error(const TFilter& filter, const TCircuit& c)
 {
-    static const extended candidates[] = {0.05L, 0.25L, 0.5L, 0.7L, 0.85L, 0.95L, 1,
-                                          1.05L, 1.2L,  1.5L, 2,    3,     5,     10};
-    extended worst = 0;
-    for (const extended w : candidates) {
-        bool near_zero = false;
-        for (int t = 1; t <= std::min(filter.P.degree, max_order); ++t) {
-            const TComplex z(filter.zero_re[t], filter.zero_im[t]);
-            near_zero = near_zero || magnitude(TComplex(0, w) - z) < 0.02L * magnitude(z);
-        }
-        const extended wanted = wanted_gain(filter, w);
-        if (near_zero || !(wanted > 0))
-            continue;
-        const extended e = std::fabs(transducer_gain(c, w) - wanted) / wanted;
-        worst = std::max(worst, std::isnan(e) ? std::numeric_limits<extended>::infinity() : e);
-    }
-    return worst;
+    return gain_error<W>(filter, c);
+}
+
+extended double_precision_error(const TFilter& filter, const TCircuit& c)
+{
+    return gain_error<double>(filter, c);
+}
+
+std::string double_precision_warning(const TFilter& filter, const TCircuit& c)
+{
+    const extended error = double_precision_error(filter, c);
+    if (error <= double_tolerance)
+        return "";
+    return "AVISO: em precisão dupla, como num simulador, o ganho desta rede se afasta de |P/E|² "
+           "(erro relativo " + value_text(error) + "); a simulação pode não reproduzir o projeto";
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "numeric/complex.h"
 #include "numeric/extended.h"
+#include "numeric/linear_solve.h"
 
 
 // A wire joins two nodes that must keep their names, as the ports of a ladder
@@ -51,9 +52,25 @@ private:
     std::vector<TCircuitElement> elements_;
 };
 
+// The node each node stands as once the wires are drawn: the lowest of those
+// they join.
+std::vector<int> wired_nodes(const TCircuit& c);
+
 // The circuit with values for an impedance factor Z and a frequency scale W
 // (rad/s of the normalised 1 rad/s): R·Z, L·Z/W, C/(Z·W).
 TCircuit denormalised(const TCircuit& c, extended Z, extended W);
+
+// A two-port's chain matrix [A B; C D] times a common factor q, which keeps the
+// entries finite where a lossless tank resonates: the true matrix is this one over q.
+struct TChainMatrix {
+    TComplex A = 1, B = 0, C = 0, D = 1;
+    TComplex q = 1;
+};
+
+
+// The node equations Y·V = I at s for a source of 1 V behind Rg: row and
+// column k − 1 stand for node k (the reference has none).
+TAugmentedMatrix<TComplex> node_equations(const TCircuit& c, TComplex s);
 
 // V(out) for a source of 1 V behind Rg at s = jw, by nodal analysis.
 TComplex output_voltage(const TCircuit& c, extended w);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "exports/export_support.h"
+#include "support/temp_dir.h"
+
+// ondrel-batch with real parts: the listing beside the ideal ladder, the yield
+// line, the exports of the real ladder, and the options it refuses.
+
+namespace {
+
+// Cauer 5 and Chebyshev 5, Amax 1 dB, Amin 40 dB.
+const std::string two_filters = "2 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                                " 5    1.0000000000    1  1 -1\r\n     40.0000000000    1  1 -1\r\n"
+                                " 5    1.0000000000    1  1 -1\r\n     40.0000000000    5\r\n";
+
+struct BatchPartsTest : ::testing::Test {
+    TTempDir dir;
+    const std::string out = dir.file("saida");
+
+    int run(const std::string& spec_text, const std::vector<std::string>& args)
+    {
+        write_bytes(dir.file("spec.txt"), spec_text);
+        std::string command = "cd " + dir.path().string() + " && " + ONDREL_BATCH_EXE;
+        for (const std::string& a : args)
+            command += " '" + a + "'";
+        command += " spec.txt tabela.txt > log.txt 2> err.txt";
+        const int status = run_command(command);
+        log = read_bytes(dir.file("log.txt"));
+        err = read_bytes(dir.file("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string log, err;
+};
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(BatchPartsTest, RealLadderListedExportedAndItsYield)
+{
+    const int status =
+        run(two_filters, {"--series", "L=E12,C=E24", "--q", "L=100,C=1000@1000", "--impedance", "50", "--frequency",
+                          "1000", "--hz", "--mask", "1000", "1600", "1.5", "30", "--monte-carlo", "2000",
+                          "--tolerance", "L=5,C=2", "--seed", "9", "--list", "2", "--spice", out, "--touchstone", out,
+                          "--plot", "envoltoria", out + "/env.svg", "--plot", "histograma", out + "/hist.svg"});
+    ASSERT_EQ(status, 0) << log << err;
+    const std::regex yield_line(R"(\nrendimento: \d{1,3}\.\d\d %\n)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), yield_line), std::sregex_iterator()), 2)
+        << log;
+    for (const char* line : {"Peças reais do filtro no. 1:", "Valores padronizados (IEC 60063): L E12, C E24",
+                             "Atenuação máxima na banda passante: ideal ", "Rede ladder do filtro no. 2 com peças reais:",
+                             "intervalo de confiança de 95 %: ", "Sensibilidade da atenuação máxima"})
+        EXPECT_TRUE(contains(log, line)) << line << "\n" << log;
+
+    // The netlist holds the standard values (a capacitor of E24 prints as
+    // d.d000000000000000e-NN) and the resistors of the losses.
+    const std::string netlist = read_bytes(out + "/filtro-2-ladder.cir");
+    const std::regex capacitor(R"(\nC1 in ref (\d\.\d)(\d{16})e-\d\d\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(netlist, m, capacitor)) << netlist;
+    EXPECT_TRUE(m[2] == "0000000000000000" || m[2] == "9999999999999999") << m[0];
+    EXPECT_TRUE(contains(netlist, "\nRL2 ")) << netlist;
+    EXPECT_TRUE(contains(netlist, "\nRC1 ")) << netlist;
+    EXPECT_TRUE(contains(netlist, "* Perdas: Q dos indutores 100")) << netlist;
+    EXPECT_TRUE(std::filesystem::exists(out + "/filtro-2.s2p"));
+    for (const char* image : {"/env-1.svg", "/env-2.svg", "/hist-1.svg", "/hist-2.svg"})
+        EXPECT_EQ(run_command(std::string(ONDREL_XMLLINT) + " --noout " + out + image), 0) << image;
+}
+
+TEST_F(BatchPartsTest, ExitStatusIsTheOneWithoutRealParts)
+{
+    // The order-11 ladder cannot be realised: 4 with or without real parts.
+    const std::string spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
+                             " 11    1.0000000000   11\r\n     60.0000000000    1 -1  1 -1  1 -1\r\n";
+    ASSERT_EQ(run(spec, {"--spice", out}), 4) << log << err;
+    ASSERT_EQ(run(spec, {"--spice", out, "--series", "E24", "--monte-carlo", "10", "--tolerance", "L=5"}), 4)
+        << log << err;
+    EXPECT_TRUE(contains(log, "* Filtro 1: peças reais: ")) << log;
+}
+
+TEST_F(BatchPartsTest, BadOptionsWriteNothing)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--series", "E25"}, "série desconhecida \"E25\""},
+        {{"--series", "L=E12,X=E24"}, "esperado L=... ou C=..."},
+        {{"--series", "L=E12,L=E24"}, "L dado mais de uma vez"},
+        {{"--q", "L=0.5"}, "--q requer um Q de 1 a 1E9"},
+        {{"--q", "C=-100"}, "--q requer um Q de 1 a 1E9"},
+        {{"--q", "L=100@0"}, "frequência positiva depois de @"},
+        {{"--mask", "2", "1", "1", "40"}, "FP deve ser menor que FS"},
+        {{"--mask", "1", "2", "1"}, "--mask requer quatro valores"},
+        {{"--mask", "1", "2", "50", "40"}, "AMAX deve ser menor que AMIN"},
+        {{"--monte-carlo", "0", "--tolerance", "L=5"}, "de 1 a 1000000"},
+        {{"--monte-carlo", "1000001", "--tolerance", "L=5"}, "de 1 a 1000000"},
+        {{"--monte-carlo", "100"}, "--monte-carlo requer --tolerance"},
+        {{"--monte-carlo", "100", "--tolerance", "L=0"}, "tolerância em % de mais de 0 e menos de 100"},
+        {{"--monte-carlo", "100", "--tolerance", "C=100"}, "tolerância em % de mais de 0 e menos de 100"},
+        {{"--monte-carlo", "100", "--tolerance", "L=-5"}, "tolerância em %"},
+        {{"--tolerance", "L=5"}, "valem só com --monte-carlo"},
+        {{"--monte-carlo", "100", "--tolerance", "L=5", "--distribution", "gauss"}, "uniform ou normal"},
+        {{"--monte-carlo", "100", "--tolerance", "L=5", "--seed", "-1"}, "--seed requer um inteiro"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--spice", out});
+        EXPECT_EQ(run(two_filters, args), 2) << c.message << "\n" << log;
+        EXPECT_TRUE(contains(err, c.message)) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("tabela.txt"))) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.message;
+    }
+}

@@ -45,41 +45,40 @@ TFilterOf<R> working_filter(const TFilter& f)
         w.epsilon = f.epsilon;
         w.alfa = f.alfa;
     } else {
-        using std::pow;
-        using std::sqrt;
-        w.epsilon = sqrt(pow(R(10), R(f.Amax) / 10) - 1);
-        w.alfa = sqrt(sqrt(pow(R(10), R(f.Amin) / 10) - 1) / w.epsilon);
+        const TRippleOf<R> ripple = epsilon_alfa(R(f.Amax), R(f.Amin));
+        w.epsilon = ripple.epsilon;
+        w.alfa = ripple.alfa;
     }
-    w.fx = array_cast<R>(f.fx);
-    w.fy = array_cast<R>(f.fy);
-    w.wx = array_cast<R>(f.wx);
-    w.wy = array_cast<R>(f.wy);
-    w.X = poly_cast<R>(f.X);
-    w.Y = poly_cast<R>(f.Y);
-    w.P = poly_cast<R>(f.P);
-    w.F = poly_cast<R>(f.F);
-    w.E = poly_cast<R>(f.E);
-    w.pole_re = array_cast<R>(f.pole_re);
-    w.pole_im = array_cast<R>(f.pole_im);
-    w.zero_re = array_cast<R>(f.zero_re);
-    w.zero_im = array_cast<R>(f.zero_im);
+    w.fx = width_cast<R>(f.fx);
+    w.fy = width_cast<R>(f.fy);
+    w.wx = width_cast<R>(f.wx);
+    w.wy = width_cast<R>(f.wy);
+    w.X = width_cast<R>(f.X);
+    w.Y = width_cast<R>(f.Y);
+    w.P = width_cast<R>(f.P);
+    w.F = width_cast<R>(f.F);
+    w.E = width_cast<R>(f.E);
+    w.pole_re = width_cast<R>(f.pole_re);
+    w.pole_im = width_cast<R>(f.pole_im);
+    w.zero_re = width_cast<R>(f.zero_re);
+    w.zero_im = width_cast<R>(f.zero_im);
     return w;
 }
 
 template <class R>
 void store_results(const TFilterOf<R>& work, TFilter& f)
 {
-    f.wx = rounded<extended>(work.wx);
-    f.wy = rounded<extended>(work.wy);
-    f.X = rounded(work.X);
-    f.Y = rounded(work.Y);
-    f.P = rounded(work.P);
-    f.F = rounded(work.F);
-    f.E = rounded(work.E);
-    f.pole_re = rounded<extended>(work.pole_re);
-    f.pole_im = rounded<extended>(work.pole_im);
-    f.zero_re = rounded<extended>(work.zero_re);
-    f.zero_im = rounded<extended>(work.zero_im);
+    f.wx = width_cast<extended>(work.wx);
+    f.wy = width_cast<extended>(work.wy);
+    f.X = width_cast<extended>(work.X);
+    f.Y = width_cast<extended>(work.Y);
+    f.P = width_cast<extended>(work.P);
+    f.F = width_cast<extended>(work.F);
+    f.E = width_cast<extended>(work.E);
+    f.pole_re = width_cast<extended>(work.pole_re);
+    f.pole_im = width_cast<extended>(work.pole_im);
+    f.zero_re = width_cast<extended>(work.zero_re);
+    f.zero_im = width_cast<extended>(work.zero_im);
 }
 
 template TFilterOf<extended> working_filter<extended>(const TFilter&);

@@ -51,36 +51,39 @@ struct TFilterOf {
     bool zeros_found = false;
 };
 
-// Arrays and polynomials between the working type and extended.
-template <class To, class From, std::size_t N>
-std::array<To, N> array_cast(const std::array<From, N>& a)
+// The filter at another width, every field converted: where a pass that needed
+// more digits left off, kept in extended and taken up by the next.
+template <class To, class From>
+TFilterOf<To> width_cast(const TFilterOf<From>& f)
 {
-    std::array<To, N> b{};
-    for (std::size_t i = 0; i < N; ++i)
-        b[i] = To(a[i]);
-    return b;
+    TFilterOf<To> g;
+    g.n = f.n;
+    g.px = f.px;
+    g.py = f.py;
+    g.epsilon = width_cast<To>(f.epsilon);
+    g.alfa = width_cast<To>(f.alfa);
+    g.fx = width_cast<To>(f.fx);
+    g.fy = width_cast<To>(f.fy);
+    g.wx = width_cast<To>(f.wx);
+    g.wy = width_cast<To>(f.wy);
+    g.X = width_cast<To>(f.X);
+    g.Y = width_cast<To>(f.Y);
+    g.P = width_cast<To>(f.P);
+    g.F = width_cast<To>(f.F);
+    g.E = width_cast<To>(f.E);
+    g.pole_re = width_cast<To>(f.pole_re);
+    g.pole_im = width_cast<To>(f.pole_im);
+    g.zero_re = width_cast<To>(f.zero_re);
+    g.zero_im = width_cast<To>(f.zero_im);
+    g.band_edge = width_cast<To>(f.band_edge);
+    for (const From& u : f.zeros_x)
+        g.zeros_x.push_back(width_cast<To>(u));
+    for (const From& u : f.zeros_y)
+        g.zeros_y.push_back(width_cast<To>(u));
+    g.poles_found = f.poles_found;
+    g.zeros_found = f.zeros_found;
+    return g;
 }
-
-template <class To, class From, std::size_t N>
-std::array<To, N> rounded(const std::array<From, N>& a)
-{
-    std::array<To, N> b{};
-    for (std::size_t i = 0; i < N; ++i)
-        b[i] = to_extended(a[i]);
-    return b;
-}
-
-template <class From>
-TPoly rounded(const TPolyOf<From>& p)
-{
-    TPoly q;
-    q.degree = p.degree;
-    q.cte = to_extended(p.cte);
-    for (int i = 0; i <= max_poly_degree; ++i)
-        q.coef[i] = to_extended(p.coef[i]);
-    return q;
-}
-
 
 // The stored filter in the working type: its specification, extremes and
 // polynomials, with epsilon and alfa computed anew from Amax and Amin in a wide
@@ -138,7 +141,6 @@ struct TComputation {
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
     std::string widen_reason;        // why this width is not enough; empty while it is
     int exchange_cycles = 0;         // cycles of the last optimisation, for the record
-    bool self_check_failed = false;  // a realised network was reported imprecise
     bool response_inexact = false;   // the response missed its extremes, and was kept
 
     // Numerical trouble that more digits may cure. In an automatic pass the stage

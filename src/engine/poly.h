@@ -8,7 +8,8 @@
 #include "numeric/extended.h"
 #include "numeric/poly.h"
 
-// Real and imaginary parts of the roots last computed, entries 1..degree.
+// The roots of a polynomial as a stage returns them: real and imaginary parts,
+// entries 1..degree (0 unused).
 template <class R>
 struct TRootsOf {
     std::array<R, max_poly_degree + 1> root_re{};
@@ -60,15 +61,3 @@ inline TPoly initial_char_poly(int n, int p)
 // part. Equal keys keep their order.
 template <class R>
 void sort_roots(TRootsOf<R>& r, int count, bool by_real);
-
-// The polynomial converted to another real type, coefficient by coefficient.
-template <class To, class From>
-TPolyOf<To> poly_cast(const TPolyOf<From>& p)
-{
-    TPolyOf<To> q;
-    q.degree = p.degree;
-    q.cte = To(p.cte);
-    for (int i = 0; i <= max_poly_degree; ++i)
-        q.coef[i] = To(p.coef[i]);
-    return q;
-}

@@ -308,8 +308,8 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
 {
     using Z = TComplexOf<wide>;
     const TWidthScope width(refine_digits);
-    const TPolyOf<wide> F = poly_cast<wide>(work.F);
-    const TPolyOf<wide> P = poly_cast<wide>(work.P);
+    const TPolyOf<wide> F = width_cast<wide>(work.F);
+    const TPolyOf<wide> P = width_cast<wide>(work.P);
     const wide small = pow(wide(10), -wide(refine_digits - 8));
     // The poles on F(s)F(−s) + P(s)P(−s) in u = s², each −√u.
     const int n = work.E.degree;

@@ -16,6 +16,13 @@ namespace {
 constexpr int cycles_allowed = 60;
 // Halvings of a step that would leave the zeros out of order.
 constexpr int halvings_allowed = 40;
+// Steps of the search of one extreme between two zeros: the bracket halves at
+// least every other step, so that the search ends at the rounding level of any
+// width up to 320 digits (about 1070 bits) long before this.
+constexpr int extreme_search_steps = 400;
+// Bisections of a zero between two extremes: the start of the exchange needs it
+// to some 1e-24 of the unit interval, not more.
+constexpr int zero_bisections = 80;
 
 // In u = w², with a = (n − px)/2 and b = (n − py)/2 free zeros:
 //   K(w)  = X/Yr = (cx/cy)·w^px·Π(u − x_i) / Π(1 − y_j·u),
@@ -76,7 +83,7 @@ R extreme_between(const TBand<R>& band, R lo, R hi, const R* guess)
     using std::fabs;
     R u = guess && *guess > lo && *guess < hi ? *guess : R((lo + hi) / 2);
     const R eps = real_epsilon<R>();
-    for (int iteration = 0; iteration < 400; ++iteration) {
+    for (int iteration = 0; iteration < extreme_search_steps; ++iteration) {
         R g, g1;
         log_slope(band, u, g, g1);
         if (g > 0)
@@ -204,7 +211,7 @@ std::vector<R> zeros_between_extremes(const TPolyOf<R>& P, const TExtremesOf<R>&
         R f_lo = value(lo);
         if (!(lo < hi) || (f_lo > 0) == (value(hi) > 0))
             return {};
-        for (int halving = 0; halving < 80; ++halving) {
+        for (int halving = 0; halving < zero_bisections; ++halving) {
             const R mid = (lo + hi) / 2;
             const R f_mid = value(mid);
             if ((f_mid > 0) == (f_lo > 0)) {
@@ -323,26 +330,25 @@ bool TZerosExchange<R>::newton_step(const std::vector<R>& ux, const std::vector<
     if (m == 0)
         return true;
     TSystemOf<R> A = make_system<R>(m);
-    const TBand<R> pass = passband();
-    const TBand<R> stop = stopband();
-    for (int k = 1; k <= a; ++k) {
-        const R& u = ux[k - 1];
-        std::vector<R>& row = A[k];
-        for (int i = 1; i <= a; ++i)
-            row[i] = -1 / (u - x_[i - 1]) + 1 / (1 - x_[i - 1]);
-        for (int j = 1; j <= b; ++j)
-            row[a + j] = u / (1 - y_[j - 1] * u) - 1 / (1 - y_[j - 1]);
-        row[m + 1] = log(fabs(f_.fx[k])) - log_magnitude(pass, f_.alfa, u);
-    }
-    for (int k = 1; k <= b; ++k) {
-        const R& u = uy[k - 1];
-        std::vector<R>& row = A[a + k];
-        for (int j = 1; j <= b; ++j)
-            row[a + j] = -1 / (u - y_[j - 1]) + 1 / (1 - y_[j - 1]);
-        for (int i = 1; i <= a; ++i)
-            row[i] = u / (1 - x_[i - 1] * u) - 1 / (1 - x_[i - 1]);
-        row[m + 1] = log(fabs(f_.fy[k])) - log_magnitude(stop, f_.alfa, u);
-    }
+    // The rows of one band: at each of its extremes u, the derivatives of
+    // log|alfa·K(u)| by its own zeros (columns own_column + 1..) and by the
+    // other band's (other_column + 1..), and the distance to the target.
+    const auto band_rows = [&](const TBand<R>& band, const std::vector<R>& extremes, int first_row,
+                               int own_column, int other_column) {
+        const std::vector<R>& own = band.own;
+        const std::vector<R>& other = *band.other;
+        for (std::size_t k = 1; k <= own.size(); ++k) {
+            const R& u = extremes[k - 1];
+            std::vector<R>& row = A[first_row + k - 1];
+            for (std::size_t i = 1; i <= own.size(); ++i)
+                row[own_column + i] = -1 / (u - own[i - 1]) + 1 / (1 - own[i - 1]);
+            for (std::size_t j = 1; j <= other.size(); ++j)
+                row[other_column + j] = u / (1 - other[j - 1] * u) - 1 / (1 - other[j - 1]);
+            row[m + 1] = log(fabs((*band.targets)[k])) - log_magnitude(band, f_.alfa, u);
+        }
+    };
+    band_rows(passband(), ux, 1, 0, a);
+    band_rows(stopband(), uy, a + 1, a, 0);
     if (!eliminate(A, m, c_.tol.tolp))
         return false;
     step = 0;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <complex>
 #include <cfloat>
 #include <cstdint>
 #include <numbers>
 
 namespace {
 
-using TRoot = std::complex<extended>;
+using TRoot = TComplex;
 
 // Samples are taken in blocks, so that the factors of one root are applied to
 // several frequencies at once and the compiler can keep them in vector registers.
@@ -258,8 +257,7 @@ TFactoredRoot factored_root(extended sigma, extended omega)
 
 bool usable(const TRoot& r)
 {
-    return std::isfinite(r.real()) && std::isfinite(r.imag()) && std::fabs(r.real()) <= root_limit &&
-           std::fabs(r.imag()) <= root_limit;
+    return is_finite(r) && std::fabs(r.re) <= root_limit && std::fabs(r.im) <= root_limit;
 }
 
 // c·Π(−r): the value at s = 0 of the polynomial with leading coefficient c and roots r.
@@ -267,8 +265,8 @@ extended value_at_zero(extended c, const std::vector<TRoot>& roots)
 {
     TRoot v = c;
     for (const TRoot& r : roots)
-        v *= -r;
-    return v.real();
+        v = v * -r;
+    return v.re;
 }
 
 bool agrees(extended a, extended b)
@@ -288,21 +286,21 @@ void split_roots(const std::vector<TRoot>& roots, std::vector<TFactoredRoot>& pa
         taken[i] = true;
         const TRoot& r = roots[i];
         std::size_t partner = roots.size();
-        if (r.imag() != 0) {
+        if (r.im != 0) {
             for (std::size_t k = i + 1; k < roots.size() && partner == roots.size(); ++k) {
                 const TRoot& c = roots[k];
-                const extended size = pair_tolerance * std::abs(r);
-                if (!taken[k] && std::fabs(c.real() - r.real()) <= size && std::fabs(c.imag() + r.imag()) <= size)
+                const extended size = pair_tolerance * magnitude(r);
+                if (!taken[k] && std::fabs(c.re - r.re) <= size && std::fabs(c.im + r.im) <= size)
                     partner = k;
             }
         }
         if (partner == roots.size()) {
-            singles.push_back(factored_root(r.real(), r.imag()));
+            singles.push_back(factored_root(r.re, r.im));
             continue;
         }
         taken[partner] = true;
         const TRoot& c = roots[partner];
-        pairs.push_back(factored_root((r.real() + c.real()) / 2, std::fabs(r.imag() - c.imag()) / 2));
+        pairs.push_back(factored_root((r.re + c.re) / 2, std::fabs(r.im - c.im) / 2));
     }
 }
 

@@ -9,7 +9,10 @@
 #include "graphs/chebyshev_form.h"
 #include "graphs/factored_response.h"
 #include "graphs/plot_frame.h"
+#include "engine/poly.h"
 #include "model/text_forms.h"
+#include "numeric/complex.h"
+#include "numeric/horner.h"
 
 namespace {
 
@@ -29,27 +32,15 @@ int top_degree(const TPoly& p)
     return std::clamp(p.degree, -1, max_poly_degree);
 }
 
-struct TJw {
-    extended re = 0;
-    extended im = 0;
-};
-
-// Σ coef[k]·(jw)^k without cte: v := v·jw + coef[k] from the highest
-// coefficient down, that is (re, im) := (coef[k] − w·im, w·re).
-TJw value_at_jw(const TPoly& p, extended w)
+// Σ coef[k]·(jw)^k without cte.
+TComplex value_at_jw(const TPoly& p, extended w)
 {
-    TJw v;
-    for (int k = top_degree(p); k >= 0; --k) {
-        const extended re = p.coef[k] - w * v.im;
-        v.im = w * v.re;
-        v.re = re;
-    }
-    return v;
-}
-
-extended squared_magnitude(TJw v)
-{
-    return v.re * v.re + v.im * v.im;
+    const TComplex jw(0, w);
+    if (p.degree <= max_poly_degree)
+        return horner(p, jw);
+    TPoly held = p;
+    held.degree = top_degree(p);
+    return horner(held, jw);
 }
 
 // The value of the kind from the polynomials, in extended.
@@ -377,17 +368,6 @@ void plot_from_params(TGraphContext& c, TCanvas& canvas, int kind, extended ymin
 
 }  // namespace
 
-TComplexQuotient complex_divide(extended a, extended b, extended c, extended d)
-{
-    if (c != 0 && d != 0) {
-        // Neither c² nor d² is formed: no overflow for large divisors.
-        const extended k = 1 / (c / d + d / c);
-        return {k * (a / d + b / c), k * (b / d - a / c)};
-    }
-    const extended k = 1 / (c * c + d * d);
-    return {k * (a * c + b * d), k * (b * c - a * d)};
-}
-
 extended compressed_characteristic(extended K)
 {
     if (std::fabs(K) <= 1)
@@ -400,13 +380,12 @@ extended characteristic_value(const TFilter& filter, extended w)
 {
     // alfa·X(w)/Yr(w) with Yr(w) = w^n·Y(1/w) = Σ Y.coef[k]·w^(n−k).
     const int n = std::clamp(filter.n, 0, max_poly_degree);
-    extended x = 0;
-    for (int k = n; k >= 0; --k)
-        x = x * w + filter.X.coef[k];
-    extended yr = 0;
-    for (int k = 0; k <= n; ++k)
-        yr = yr * w + filter.Y.coef[k];
-    const extended K = filter.alfa * filter.X.cte * x / (filter.Y.cte * yr);
+    TPoly X = filter.X;
+    X.degree = n;
+    TPoly Yr = filter.Y;
+    Yr.degree = n;
+    poly_reverse(Yr);
+    const extended K = filter.alfa * filter.X.cte * horner(X, w) / (filter.Y.cte * horner(Yr, w));
     return compressed_characteristic(K);
 }
 
@@ -424,16 +403,14 @@ extended magnitude_value(const TFilter& filter, extended w)
 extended group_delay_value(const TPoly& E, const TPoly& dE, extended w)
 {
     // d/dw arg E(jw) = Re(E′(jw)/E(jw)); the constants cancel.
-    const TJw e = value_at_jw(E, w);
-    const TJw de = value_at_jw(dE, w);
+    const TComplex e = value_at_jw(E, w);
+    const TComplex de = value_at_jw(dE, w);
     return (de.re * e.re + de.im * e.im) / squared_magnitude(e);
 }
 
 extended phase_value(const TFilter& filter, extended w)
 {
-    const TJw p = value_at_jw(filter.P, w);
-    const TJw e = value_at_jw(filter.E, w);
-    const TComplexQuotient h = complex_divide(p.re, p.im, e.re, e.im);
+    const TComplex h = value_at_jw(filter.P, w) / value_at_jw(filter.E, w);
     extended y = std::atan(h.im / h.re) * 180 / std::numbers::pi_v<extended>;
     if (h.re < 0) {
         if (h.im > 0)

@@ -47,13 +47,6 @@ std::optional<int> value_to_row(const TGraphState& g, extended y);
 extended column_to_frequency(const TGraphState& g, extended column);
 extended row_to_value(const TGraphState& g, extended row);
 
-// (a + jb)/(c + jd).
-struct TComplexQuotient {
-    extended re = 0;
-    extended im = 0;
-};
-TComplexQuotient complex_divide(extended a, extended b, extended c, extended d);
-
 // The value of each kind at the frequency w from the polynomials, in extended:
 // the curve file's values. The group delay takes E′(s) (derivative()).
 extended compressed_characteristic(extended K);  // K, or sign(K)·(1 + log10|K|) beyond ±1

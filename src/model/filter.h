@@ -3,6 +3,7 @@
 // Arrays are indexed from 1 as the formulas count; index 0 is unused.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,17 +51,23 @@ struct TFilterOutcome {
 using TExtremes = std::array<extended, max_extremes + 1>;
 using TOrderArray = std::array<extended, max_order + 1>;
 
-struct TFilter {
+// What the specification window and the specification file give of a filter.
+struct TFilterSpec {
     std::int32_t n = 0;
     std::int32_t px = 0;
     std::int32_t py = 0;
     extended Amax = 0;
     extended Amin = 0;
+    TExtremes fx{}, fy{};
+};
+
+// The filter: its specification, and all that is computed for it.
+struct TFilter : TFilterSpec {
     extended epsilon = 0;
     extended alfa = 0;
     extended Rg = 0;
     extended Rl = 0;
-    TExtremes fx{}, fy{}, wx{}, wy{};
+    TExtremes wx{}, wy{};
     TPoly X, Y, P, F, E;
     TOrderArray pole_re{}, pole_im{};
     TOrderArray zero_re{}, zero_im{};
@@ -162,4 +169,26 @@ inline std::string no_results_line(int i)
 inline int extreme_count(int n, int p)
 {
     return (n - p) / 2;
+}
+
+// The ripple factor epsilon = √(10^(Amax/10) − 1) of the passband and alfa =
+// √(√(10^(Amin/10) − 1)/epsilon), at which alfa·X/Yr meets the stopband's
+// attenuation: |K|² = 10^(A/10) − 1 at the edge of each band. 10^x is formed as
+// e^(x·ln 10), the same in every width.
+template <class R>
+struct TRippleOf {
+    R epsilon;
+    R alfa;
+};
+
+template <class R>
+TRippleOf<R> epsilon_alfa(const R& Amax, const R& Amin)
+{
+    using std::exp;
+    using std::log;
+    using std::sqrt;
+    const R ln10 = log(R(10));
+    const R epsilon = sqrt(exp(R(1) / 10 * Amax * ln10) - 1);
+    const R alfa = sqrt(sqrt(exp(R(1) / 10 * Amin * ln10) - 1) / epsilon);
+    return {epsilon, alfa};
 }

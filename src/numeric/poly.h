@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "numeric/extended.h"
+#include "numeric/real.h"
 
 // The highest degree any polynomial may reach, intermediate products included:
 // the optimisation's derivative numerator reaches degree 2n − 1 = 79 at order 40.
@@ -21,3 +22,14 @@ struct TPolyOf {
 
 // The polynomials a filter stores.
 using TPoly = TPolyOf<extended>;
+
+// The polynomial at another width, coefficient by coefficient.
+template <class To, class From>
+TPolyOf<To> width_cast(const TPolyOf<From>& p)
+{
+    TPolyOf<To> q;
+    q.degree = p.degree;
+    q.cte = static_cast<To>(p.cte);
+    q.coef = width_cast<To>(p.coef);
+    return q;
+}

@@ -4,7 +4,9 @@
 // a result to the stored type. extended is described here; the wide type in
 // numeric/wide.h.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
 
@@ -59,4 +61,20 @@ template <class R>
 extended to_extended(const R& x)
 {
     return static_cast<extended>(x);
+}
+
+// A value at another width: rounded to the nearer type, exact into the wider.
+// One conversion for numbers, arrays of them and (numeric/poly.h) polynomials.
+template <class To, class From>
+To width_cast(const From& x)
+{
+    return static_cast<To>(x);
+}
+template <class To, class From, std::size_t N>
+std::array<To, N> width_cast(const std::array<From, N>& a)
+{
+    std::array<To, N> b{};
+    for (std::size_t i = 0; i < N; ++i)
+        b[i] = static_cast<To>(a[i]);
+    return b;
 }

@@ -228,9 +228,7 @@ extended computed_selectivity(const TParams& params, int n, int px, int py, exte
     f.py = py;
     f.Amax = Amax;
     f.Amin = Amin;
-    compute_epsilon_alfa(f);
-    f.X = initial_char_poly(n, px);
-    f.Y = initial_char_poly(n, py);
+    set_up_filter(f);
     init_extremes(n, px, f.fx);
     init_extremes(n, py, f.fy);
     init_extreme_freqs(n, px, f.wx);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/poly.h"
 #include "model/text_forms.h"
 
 namespace {
@@ -16,8 +17,16 @@ extended decibels(extended v)
 
 void compute_epsilon_alfa(TFilter& f)
 {
-    f.epsilon = std::sqrt(power(10, 0.1L * f.Amax) - 1);
-    f.alfa = std::sqrt(std::sqrt(power(10, 0.1L * f.Amin) - 1) / f.epsilon);
+    const TRippleOf<extended> ripple = epsilon_alfa(f.Amax, f.Amin);
+    f.epsilon = ripple.epsilon;
+    f.alfa = ripple.alfa;
+}
+
+void set_up_filter(TFilter& f)
+{
+    compute_epsilon_alfa(f);
+    f.X = initial_char_poly(f.n, f.px);
+    f.Y = initial_char_poly(f.n, f.py);
 }
 
 void init_extremes(int n, int p, TExtremes& f)

@@ -7,8 +7,12 @@
 #include "model/params.h"
 #include "model/user_interface.h"
 
-// epsilon = sqrt(10^(Amax/10) − 1); alfa = sqrt(sqrt(10^(Amin/10) − 1) / epsilon).
+// epsilon and alfa of the filter from its Amax and Amin (epsilon_alfa).
 void compute_epsilon_alfa(TFilter& f);
+
+// The filter as a computation starts from it: epsilon and alfa, and X and Y the
+// Chebyshev start with px and py zeros at the origin.
+void set_up_filter(TFilter& f);
 
 // Maximum selectivity: ..., +1, −1 ending with f[m] = −1, m = (n − p) div 2.
 void init_extremes(int n, int p, TExtremes& f);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/poly.h"
 #include "model/text_file.h"
 #include "model/text_forms.h"
 #include "specs/extremes.h"
@@ -102,16 +101,8 @@ std::optional<std::vector<TFilterSpec>> read_spec_file(TUserInterface& ui, const
 
 void store_specification(TFilter& f, const TFilterSpec& spec)
 {
-    f.n = spec.n;
-    f.px = spec.px;
-    f.py = spec.py;
-    f.Amax = spec.Amax;
-    f.Amin = spec.Amin;
-    f.fx = spec.fx;
-    f.fy = spec.fy;
-    compute_epsilon_alfa(f);
-    f.X = initial_char_poly(f.n, f.px);
-    f.Y = initial_char_poly(f.n, f.py);
+    static_cast<TFilterSpec&>(f) = spec;
+    set_up_filter(f);
     f.unverified = false;  // checked on the way in, as the verification does
     f.results_stale = true;
 }

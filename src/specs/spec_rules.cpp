@@ -18,18 +18,15 @@ bool zeros_valid(std::int64_t n, std::int64_t p)
 // its power of 10 to differ from 1, or an Amin too large for it to be held.
 bool attenuations_computable(const TFilterSpec& spec)
 {
-    TFilter f;
-    f.Amax = spec.Amax;
-    f.Amin = spec.Amin;
-    compute_epsilon_alfa(f);
-    return std::isfinite(f.epsilon) && f.epsilon > 0 && std::isfinite(f.alfa) && f.alfa > 0;
+    const TRippleOf<extended> r = epsilon_alfa(spec.Amax, spec.Amin);
+    return std::isfinite(r.epsilon) && r.epsilon > 0 && std::isfinite(r.alfa) && r.alfa > 0;
 }
 
 }  // namespace
 
 TFilterSpec specification_of(const TFilter& f)
 {
-    return {f.n, f.px, f.py, f.Amax, f.Amin, f.fx, f.fy};
+    return f;
 }
 
 bool specification_valid(TUserInterface& ui, int i, const TFilterSpec& spec)

@@ -9,16 +9,6 @@
 #include "model/filter.h"
 #include "model/user_interface.h"
 
-// What the specification window and the specification file give of a filter.
-struct TFilterSpec {
-    std::int32_t n = 0;
-    std::int32_t px = 0;
-    std::int32_t py = 0;
-    extended Amax = 0;
-    extended Amin = 0;
-    TExtremes fx{}, fy{};
-};
-
 TFilterSpec specification_of(const TFilter& f);
 
 // Logs one line for each rule that filter number i breaks; true when it breaks none.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/poly.h"
 #include "model/text_forms.h"
 #include "specs/extremes.h"
 #include "specs/spec_rules.h"
@@ -167,14 +166,12 @@ void TSpecWindow::BterminarClick()
     const TParams& params = st.params;
     for (int i = first; i <= last; ++i) {
         TFilter& f = st.table.filters[i];
-        compute_epsilon_alfa(f);
+        set_up_filter(f);
         ui.log_line("Filtro #" + fmt_int(i) + ": Ordem = " + fmt_int(f.n) + ", px = " + fmt_int(f.px) +
                     ", py = " + fmt_int(f.py) + ", Epsilon = " + fmt_real(params.cm, params.dc, f.epsilon) +
                     ", Alfa = " + fmt_real(params.cm, params.dc, f.alfa));
-        f.X = initial_char_poly(f.n, f.px);
         init_extremes(f.n, f.px, f.fx);
         list_extremes(ui, params, f.fx, f.n, f.px, passband_name, true, f.epsilon, f.alfa);
-        f.Y = initial_char_poly(f.n, f.py);
         init_extremes(f.n, f.py, f.fy);
         list_extremes(ui, params, f.fy, f.n, f.py, stopband_name, false, f.epsilon, f.alfa);
         f.unverified = false;

@@ -208,7 +208,6 @@ void TLatticeSynthesis<R>::check_realised_response()
     if (err > R(realised_tolerance)) {
         if (c_.widen("rede lattice imprecisa"))
             return;
-        c_.self_check_failed = true;
         f_.outcome.lattice_inexact = true;
         c_.ui.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }

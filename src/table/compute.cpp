@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/computation.h"
@@ -317,62 +318,44 @@ bool realise(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
 }
 
 // What a pass that needed more digits found before it stopped, for the next
-// width to start from rather than from the beginning: the zeros of X and Y,
-// and the poles and zeros of the filter when it got that far. Extended is
-// close enough for the wider width's Newton steps to converge in a few.
-struct TLeftOff {
-    std::vector<extended> zeros_x, zeros_y;
-    TExtremes wx{}, wy{};
-    bool poles_found = false, zeros_found = false;
-    TOrderArray pole_re{}, pole_im{}, zero_re{}, zero_im{};
-};
-
+// width to start from rather than from the beginning: the zeros of X and Y (and
+// with them the extremes), and the poles and zeros of the filter when it got
+// that far. Extended is close enough for the wider width's Newton steps to
+// converge in a few.
 template <class R>
-TLeftOff left_off(const TFilterOf<R>& work)
+void start_from(const TFilterOf<extended>& left_off, TFilterOf<R>& work)
 {
-    TLeftOff left;
-    for (const R& u : work.zeros_x)
-        left.zeros_x.push_back(to_extended(u));
-    for (const R& u : work.zeros_y)
-        left.zeros_y.push_back(to_extended(u));
-    left.wx = rounded<extended>(work.wx);
-    left.wy = rounded<extended>(work.wy);
-    left.poles_found = work.poles_found;
-    left.zeros_found = work.zeros_found;
-    left.pole_re = rounded<extended>(work.pole_re);
-    left.pole_im = rounded<extended>(work.pole_im);
-    left.zero_re = rounded<extended>(work.zero_re);
-    left.zero_im = rounded<extended>(work.zero_im);
-    return left;
-}
-
-template <class R>
-void start_from(const TLeftOff& left, TFilterOf<R>& work)
-{
-    work.zeros_x.assign(left.zeros_x.begin(), left.zeros_x.end());
-    work.zeros_y.assign(left.zeros_y.begin(), left.zeros_y.end());
+    const TFilterOf<R> left = width_cast<R>(left_off);
+    work.zeros_x = left.zeros_x;
+    work.zeros_y = left.zeros_y;
     if (!left.zeros_x.empty() || !left.zeros_y.empty()) {
-        work.wx = array_cast<R>(left.wx);
-        work.wy = array_cast<R>(left.wy);
+        work.wx = left.wx;
+        work.wy = left.wy;
     }
     work.poles_found = left.poles_found;
     work.zeros_found = left.zeros_found;
     if (left.poles_found) {
-        work.pole_re = array_cast<R>(left.pole_re);
-        work.pole_im = array_cast<R>(left.pole_im);
+        work.pole_re = left.pole_re;
+        work.pole_im = left.pole_im;
     }
     if (left.zeros_found) {
-        work.zero_re = array_cast<R>(left.zero_re);
-        work.zero_im = array_cast<R>(left.zero_im);
+        work.zero_re = left.zero_re;
+        work.zero_im = left.zero_im;
     }
 }
 
+// How a pass ended, and where it left off, for the next width to start from.
+struct TPassOutcome {
+    TPassEnd end = TPassEnd::kept;
+    TFilterOf<extended> left;
+};
+
 // One computation of the filter at width R. `pass` holds the log of an
 // automatic pass; without it the pass asks the person about numerical trouble.
-// `left` is what the pass before left off, and on return what this one did.
+// It starts from where the pass before left off (`left`).
 template <class R>
-TPassEnd compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
-                      bool& self_check_failed, TLeftOff& left)
+TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
+                          const TFilterOf<extended>& left)
 {
     TComputation<R> c(st.params, ui, pass != nullptr, digits > 0);
     if (pass)
@@ -381,36 +364,34 @@ TPassEnd compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& fi
     TFilterOf<R> work = working_filter<R>(filter);
     start_from(left, work);
     const bool approximated = approximate(c, work);
-    left = left_off(work);
-    if (!c.widen_reason.empty())
-        return TPassEnd::widen;
-    if (!approximated) {
-        // Stopped in the optimisation: what it solved so far stays, as it would
-        // in a computation that asks.
-        filter.X = poly_cast<extended>(work.X);
-        filter.Y = poly_cast<extended>(work.Y);
-        for (int k = 0; k <= max_extremes; ++k) {
-            filter.wx[k] = to_extended(work.wx[k]);
-            filter.wy[k] = to_extended(work.wy[k]);
-        }
-        return TPassEnd::stopped;
+    TPassOutcome outcome;
+    outcome.left = width_cast<extended>(work);
+    if (!c.widen_reason.empty()) {
+        outcome.end = TPassEnd::widen;
+        return outcome;
     }
+    // Stopped in the optimisation, what it solved so far stays, as it would in
+    // a computation that asks.
     store_results(work, filter);
+    if (!approximated) {
+        outcome.end = TPassEnd::stopped;
+        return outcome;
+    }
     filter.digits = digits;
     if (!realise(c, work, filter))
-        return TPassEnd::widen;
-    filter.outcome.response_inexact = c.response_inexact;
-    self_check_failed = c.self_check_failed;
-    return TPassEnd::kept;
+        outcome.end = TPassEnd::widen;
+    else
+        filter.outcome.response_inexact = c.response_inexact;
+    return outcome;
 }
 
-TPassEnd run_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
-                  bool& self_check_failed, TLeftOff& left)
+TPassOutcome run_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter& filter, int digits,
+                      const TFilterOf<extended>& left)
 {
     if (digits == 0)
-        return compute_pass<extended>(st, ui, pass, filter, digits, self_check_failed, left);
+        return compute_pass<extended>(st, ui, pass, filter, digits, left);
     const TWidthScope width(digits);
-    return compute_pass<wide>(st, ui, pass, filter, digits, self_check_failed, left);
+    return compute_pass<wide>(st, ui, pass, filter, digits, left);
 }
 
 // From the given width on: 0 (extended), then the wider ones.
@@ -490,15 +471,16 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
     // A recomputation starts where the last computation of the filter ended up,
     // so that what a wide computation gained is not lost.
     const std::vector<int> widths = widths_from(st.choose_zero_order ? filter.digits : 0);
-    TLeftOff left;
+    TFilterOf<extended> left;
     for (const int digits : widths) {
         if (digits > 0)
             ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(st.table.nfil) + ", " +
                              fmt_int(digits) + " dígitos");
         TFilter trial = filter;
         TPassUI pass(ui);
-        bool self_check_failed = false;
-        const TPassEnd end = run_pass(st, pass, &pass, trial, digits, self_check_failed, left);
+        TPassOutcome outcome = run_pass(st, pass, &pass, trial, digits, left);
+        const TPassEnd end = outcome.end;
+        left = std::move(outcome.left);
         if (end == TPassEnd::widen)
             continue;
         pass.commit();
@@ -510,11 +492,10 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         return;
     }
     // Every width needs more digits: the widest computes once more, asking.
-    bool self_check_failed = false;
-    const TPassEnd end = run_pass(st, ui, nullptr, filter, widths.back(), self_check_failed, left);
+    const TPassEnd end = run_pass(st, ui, nullptr, filter, widths.back(), left).end;
     st.interrupted = end == TPassEnd::stopped;
     filter.results_stale = st.interrupted;
-    if (self_check_failed)
+    if (end == TPassEnd::kept && filter.outcome.inexact())
         ui.log_line("* Filtro " + fmt_int(i) + ": rede imprecisa mesmo com " +
                     width_name(widths.back()) + " dígitos (tentadas: " + widths_tried(widths) + ")");
 }
@@ -547,8 +528,7 @@ void Calcular1Click(TState& st, TUserInterface& ui)
         compute_filter(st, ui, i, f);
         if (st.interrupted) {
             // A partly optimised X and Y would start the next computation off the optimum.
-            f.X = initial_char_poly(f.n, f.px);
-            f.Y = initial_char_poly(f.n, f.py);
+            set_up_filter(f);
         }
     }
     table.computed = !st.interrupted;

@@ -8,12 +8,12 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
-void compute_table(TState& st, const std::vector<TFilterSpec>& specs)
+void compute_table(TState& st, const std::vector<TExportCase>& specs)
 {
     st.params.salvarladder = st.params.salvarsem = true;
     TScriptedUI ui;
     int i = 0;
-    for (const TFilterSpec& s : specs) {
+    for (const TExportCase& s : specs) {
         TFilter& f = set_filter(st, ++i, s.n, s.px, s.py, s.Amax, s.Amin);
         compute_filter(st, ui, i, f);
     }

@@ -7,14 +7,14 @@
 
 #include "model/state.h"
 
-struct TFilterSpec {
+struct TExportCase {
     int n, px, py;
     extended Amin;
     extended Amax = 1;
 };
 
 // A computed table of these filters, every network realised.
-void compute_table(TState& st, const std::vector<TFilterSpec>& specs);
+void compute_table(TState& st, const std::vector<TExportCase>& specs);
 
 // |P(jw)/E(jw)|², constants included.
 extended design_gain(const TFilter& f, extended w);

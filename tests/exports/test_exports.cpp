@@ -33,7 +33,7 @@ extended design_db(const TFilter& f, extended w)
 
 struct ExportCase {
     const char* name;
-    TFilterSpec spec;
+    TExportCase spec;
     TExportScale scale;
 };
 
@@ -94,7 +94,7 @@ bool plain_ascii_lf(const std::string& text)
 
 TEST_F(ExportsTest, NetlistsSimulateAsDesignedInNgspice)
 {
-    std::vector<TFilterSpec> specs;
+    std::vector<TExportCase> specs;
     for (const ExportCase& c : export_cases)
         specs.push_back(c.spec);
     compute_table(st, specs);
@@ -167,7 +167,7 @@ TEST_F(ExportsTest, NetlistThatDoublePrecisionCannotSimulateCarriesAWarning)
 
 TEST_F(ExportsTest, TouchstoneIsLosslessAndMatchesTheDesign)
 {
-    std::vector<TFilterSpec> specs;
+    std::vector<TExportCase> specs;
     for (const ExportCase& c : export_cases)
         specs.push_back(c.spec);
     compute_table(st, specs);
@@ -318,7 +318,7 @@ TEST_F(ExportsTest, RefusalsWriteNothing)
 {
     struct Case {
         const char* name;
-        TFilterSpec spec;
+        TExportCase spec;
         bool permitir;
         void (*spoil)(TFilter&);
         std::string ladder_reason;  // the start of the refusal's reason

@@ -182,7 +182,7 @@ TEST_F(ResponseTest, PhaseAndComplexDivision)
     };
     for (const Division& q : {Division{1, 2, 3, 4, 11.0L / 25, 2.0L / 25}, Division{1, 2, 0, 2, 1, -0.5L},
                              Division{1, 2, 2, 0, 0.5L, 1}, Division{-3, 0, -1, 0, 3, 0}}) {
-        const TComplexQuotient r = complex_divide(q.a, q.b, q.c, q.d);
+        const TComplex r = TComplex(q.a, q.b) / TComplex(q.c, q.d);
         EXPECT_NEAR(r.re, q.re, 1E-18L);
         EXPECT_NEAR(r.im, q.im, 1E-18L);
     }

@@ -22,11 +22,11 @@ namespace {
 const std::string golden_dir = std::string(ONDREL_TEST_DATA_DIR) + "/synthesis/";
 
 // Compares with a golden file byte for byte, or rewrites it when the test runs with
-// ONDREL_UPDATE_GOLDEN=1 ./build/tests/core_tests --gtest_filter='ListingsTest.*'
+// ONDREL_REGENERATE_GOLDEN=1 ./build/tests/core_tests --gtest_filter='ListingsTest.*'
 void expect_golden(const std::string& bytes, const std::string& name)
 {
     const std::string path = golden_dir + name;
-    if (std::getenv("ONDREL_UPDATE_GOLDEN") != nullptr)
+    if (std::getenv("ONDREL_REGENERATE_GOLDEN") != nullptr)
         write_bytes(path, bytes);
     EXPECT_EQ(bytes, read_bytes(path)) << "golden file " << path;
 }

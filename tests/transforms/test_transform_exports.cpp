@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::vector<TFilterSpec> filters = {
+const std::vector<TExportCase> filters = {
     {7, 1, 1, 60, 0.1L},  // Cauer: tanks
     {6, 0, 6, 40, 0.5L},  // Chebyshev: Rl ≠ Rg
     {4, 4, 4, 20, 1},     // Butterworth

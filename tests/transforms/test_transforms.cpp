@@ -17,7 +17,7 @@ namespace {
 
 // The ladders of the transform tests: tanks (Cauer 7, 0.1/60 dB), Rl ≠ Rg
 // (Chebyshev 6, 0.5 dB), all-pole (Butterworth 4) and in between (order 9).
-const std::vector<TFilterSpec> ladder_specs = {
+const std::vector<TExportCase> ladder_specs = {
     {7, 1, 1, 60, 0.1L},
     {6, 0, 6, 40, 0.5L},
     {4, 4, 4, 20, 1},

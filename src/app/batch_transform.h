@@ -18,12 +18,6 @@ struct TBatchTransform {
     int given = 0;  // transforms named on the command line
 };
 
-// The frequencies and the impedance whose element values a netlist carries.
-inline constexpr extended min_transform_frequency = 1E-3L;
-inline constexpr extended max_transform_frequency = 1E12L;
-inline constexpr extended min_transform_impedance = 1E-3L;
-inline constexpr extended max_transform_impedance = 1E6L;
-
 // The option at args[i] when it is a transform's (i then stands on the last
 // argument taken). False for any other option. A missing or bad value throws
 // TBatchUsageError.

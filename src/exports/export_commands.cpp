@@ -99,6 +99,44 @@ void offer(TUserInterface& ui, const std::string& question, TSaveFilter filter, 
     ui.log_line(saved + *path);
 }
 
+// The export under the transform chosen in the windows: the transformed ladder
+// and its S parameters; the lattice is not transformed.
+void export_transformed(const TState& st, TUserInterface& ui, int number, const TTransformRequest& transform)
+{
+    const TFilter& f = st.table.filters[static_cast<std::size_t>(number)];
+    const TParams& params = st.params;
+    ui.log_line("Transformação escolhida: rede ladder " + transform_caption(transform) +
+                (transform.dual ? ", forma dual" : "") + ", impedâncias x " + short_real(transform.Z));
+    bool ladder_exportable = false;
+    try {
+        const std::string text = transformed_netlist(number, f, params, transform);
+        ladder_exportable = true;
+        offer(ui, "Salvar netlist SPICE da rede ladder transformada?", TSaveFilter::spice,
+              "Netlist SPICE da rede ladder transformada salva em ", text);
+    } catch (const TExportRefused& e) {
+        ui.log_line(std::string("* Netlist SPICE da rede ladder recusada: ") + e.what());
+    }
+    ui.log_line("- Lattice não transformada, sem netlist");
+    if (!ladder_exportable || !ui.ask_yes_no("Salvar parâmetros S da rede ladder transformada (Touchstone)?"))
+        return;
+    TExportRequest request;
+    request.transform = transform;
+    TSweep sweep = usual_sweep(request);
+    ui.ask_real("Frequência mínima (Hz)", sweep.fmin);
+    ui.ask_real("Frequência máxima (Hz)", sweep.fmax);
+    if (!ui.ask_int_or_cancel("Número de frequências", sweep.points, 1, max_sweep_points))
+        return;
+    try {
+        const std::string text = transformed_touchstone(number, f, params, transform, sweep);
+        if (const auto path = ui.choose_save_file(TSaveFilter::touchstone)) {
+            write_export_file(*path, text);
+            ui.log_line("Parâmetros S salvos em " + *path);
+        }
+    } catch (const TExportRefused& e) {
+        ui.log_line(std::string("* Parâmetros S recusados: ") + e.what());
+    }
+}
+
 }  // namespace
 
 TSweep usual_sweep(const TExportRequest& request)
@@ -118,7 +156,7 @@ std::string export_file_name(int number, const std::string& suffix)
     return "filtro-" + fmt_int(number) + suffix;
 }
 
-void Exportar1Click(TState& st, TUserInterface& ui)
+void Exportar1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform)
 {
     const TFilterTable& table = st.table;
     std::int32_t i = 1;
@@ -137,6 +175,11 @@ void Exportar1Click(TState& st, TUserInterface& ui)
     }
     if (!has_results(table, i)) {
         ui.log_line(no_results_line(i));
+        return;
+    }
+    if (transform) {
+        export_transformed(st, ui, i, *transform);
+        ui.log_line("--//--");
         return;
     }
     ask_denormalisation(st, ui, "Desnormalizar as redes?");

@@ -15,8 +15,11 @@
 #include "model/user_interface.h"
 
 // The main-menu command: asks the filter number and the denormalisation as the
-// ladder listing does, then offers each file.
-void Exportar1Click(TState& st, TUserInterface& ui);
+// ladder listing does, then offers each file. With a transform chosen in the
+// windows, the ladder is that transformed one (its impedance and band the
+// transform's, the Touchstone sweep around its band) and the lattice is not
+// exported.
+void Exportar1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform = {});
 
 // The files the command-line program writes for each computed filter.
 struct TExportRequest {

@@ -23,6 +23,12 @@ struct TTransformRequest {
     extended Z = 1;
 };
 
+// The frequencies and the impedance whose element values a netlist carries.
+inline constexpr extended min_transform_frequency = 1E-3L;
+inline constexpr extended max_transform_frequency = 1E12L;
+inline constexpr extended min_transform_impedance = 1E-3L;
+inline constexpr extended max_transform_impedance = 1E6L;
+
 // The transform in rad/s.
 TTransform transform_of(const TTransformRequest& request);
 

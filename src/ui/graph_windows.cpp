@@ -115,6 +115,7 @@ void TPlotForm::draw_plot()
 bool TPlotForm::plot_command(void (*command)(TGraphContext&, TCanvas&))
 {
     StatusBar1->clearMessage();  // the readout of another plot means nothing here
+    last_command_ = command;
     bool shown = false;
     {
         TQtCanvas canvas(*this);
@@ -125,6 +126,12 @@ bool TPlotForm::plot_command(void (*command)(TGraphContext&, TCanvas&))
     if (shown)
         PaintBox1->update();
     return shown;
+}
+
+void TPlotForm::plot_again()
+{
+    if (last_command_ && isVisible())
+        plot_command(last_command_);
 }
 
 void TPlotForm::show_out_of_date()

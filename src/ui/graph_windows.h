@@ -40,6 +40,9 @@ public:
     // A graph command of the main menu, drawn in this window: true when it
     // plotted (the table is computed), and the window is then to be shown.
     bool plot_command(void (*command)(TGraphContext&, TCanvas&));
+    // The last graph command again, when the window is open: its ranges follow
+    // a change of the graph state, such as a new transform.
+    void plot_again();
 
     // The table has changed or is being computed: the plot windows show that
     // they are out of date, instead of curves that no longer belong to it,
@@ -48,6 +51,7 @@ public:
     void show_out_of_date();
 
     TGraphState& graphs() { return graphs_; }
+
 
     // The size the paint box has, or will have once the window is shown.
     QSize paint_box_size() const;
@@ -100,6 +104,7 @@ private:
 
     QImage image_;
     int open_canvases_ = 0;
+    void (*last_command_)(TGraphContext&, TCanvas&) = nullptr;
 };
 
 // The response curves; its caption is set by each plot.

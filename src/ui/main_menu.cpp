@@ -19,6 +19,8 @@ const TMenuEntry entries[] = {
      results_ready, false, &App::Recalcular1Click},
     {"Listarsalvar1", "Listar/salvar &itens calculados", "Ctrl+L", results_ready, false,
      &App::Listarsalvar1Click},
+    {"Transformar1", "Transformar (passa-altas, passa-faixa, re&jeita-faixa)…", "Ctrl+Shift+T", results_ready,
+     false, &App::Transformar1Click},
     {"Exportar1", "E&xportar netlists SPICE e parâmetros S (Touchstone)", "Ctrl+Shift+E", results_ready, false,
      &App::Exportar1Click},
     {"PecasReais1", "Peças reais: valores pa&dronizados, perdas e tolerâncias…", "Ctrl+Shift+P", results_ready,

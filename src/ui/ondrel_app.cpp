@@ -15,6 +15,7 @@
 
 #include "exports/export_commands.h"
 #include "exports/parts_command.h"
+#include "exports/transform_command.h"
 #include "graphs/pole_zero.h"
 #include "graphs/response.h"
 #include "model/text_file.h"
@@ -164,9 +165,19 @@ void TOndrelApp::Listarsalvar1Click()
     run_command([this] { ::Listarsalvar1Click(st_, *this); });
 }
 
+// The open graph windows plot again with the new transform and its ranges.
+void TOndrelApp::Transformar1Click()
+{
+    run_command([this] {
+        ::Transformar1Click(st_, graphs_, transform_, *this);
+        Grafico->plot_again();
+        PolosZeros->plot_again();
+    });
+}
+
 void TOndrelApp::Exportar1Click()
 {
-    run_command([this] { ::Exportar1Click(st_, *this); });
+    run_command([this] { ::Exportar1Click(st_, *this, transform_); });
 }
 
 // A Monte Carlo of a million samples takes seconds: "Parar" stops it.

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 
 #include "graphs/graph_state.h"
+#include "transforms/transform_listing.h"
 #include "order/order_window.h"
 #include "model/state.h"
 #include "model/user_interface.h"
@@ -85,6 +86,7 @@ public:
     void Calcular1Click();
     void Recalcular1Click();
     void Listarsalvar1Click();
+    void Transformar1Click();
     void Exportar1Click();
     void PecasReais1Click();
     void Salvar2Click();
@@ -163,6 +165,8 @@ private:
     TSpecWindow spec_window_;
     TParamsWindow params_window_;
     TGraphState graphs_;  // shared by the graph window and the pole-zero window
+    // The transform chosen by "Transformar": the graphs draw it, the export writes it.
+    std::optional<TTransformRequest> transform_;
     TOrderWindow order_window_;
 
     // Created in this order, the main window first.

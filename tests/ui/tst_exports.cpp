@@ -23,6 +23,7 @@ private slots:
     void plot_windows_save_their_images();
     void out_of_date_or_cancelled_image_writes_nothing();
     void real_parts_command_reports_the_yield();
+    void transform_by_its_shortcut_replots_the_open_graph();
 
 private:
     // Three filters of orders 1, 2, 3 specified, verified and computed.
@@ -190,6 +191,41 @@ void TestExports::real_parts_command_reports_the_yield()
     QCOMPARE(log.last(), QString("--//--"));
     QCOMPARE(answerer.name_filters, QStringList{"Imagens SVG (*.svg)"});
     QVERIFY(TAppFixture::read_file(envelope).contains("<svg"));
+}
+
+// Ctrl+Shift+T from the open magnitude plot: the bandpass is listed, and the
+// plot is drawn again around its band in Hz; kind 0 brings the lowpass back.
+void TestExports::transform_by_its_shortcut_replots_the_open_graph()
+{
+    compute_table();
+    TGraphForm* graph = f.app->graph_form();
+    f.trigger("Grafico2");
+    QVERIFY(QTest::qWaitForWindowActive(graph));
+    QVERIFY(f.app->graph_state().plot_wmax < 100);
+    TDialogAnswerer answerer;
+    answerer.number("InteiroRequerido", "3")
+        .number("InteiroRequerido", "2")
+        .number("RealRequerido", "1E6")
+        .number("RealRequerido", "2E6")
+        .number("RealRequerido", "50")
+        .yes_no(false, "Rede ladder dual (primeira seção em série)?")
+        .yes_no(false, "Salvar rede ladder transformada?");
+    const qsizetype mark = f.log().size();
+    QTest::keyClick(graph, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+    const QStringList log = f.log_since(mark);
+    QVERIFY2(log.contains("Transformação: passa-faixa de 1 a 2 MHz; os gráficos e a exportação mostram o filtro"
+                          " transformado"),
+             qPrintable(log.join("\n")));
+    QVERIFY(f.app->graph_state().transform.has_value());
+    QVERIFY(f.app->graph_state().plot_wmin > 1E4L && f.app->graph_state().plot_wmax > 2E6L);
+
+    answerer.number("InteiroRequerido", "3").number("InteiroRequerido", "0");
+    f.trigger("Transformar1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY(!f.app->graph_state().transform.has_value());
+    QVERIFY(f.app->graph_state().plot_wmax < 100);
 }
 
 QTEST_MAIN(TestExports)

@@ -241,6 +241,7 @@ void TestMainWindow::menu_entries_and_their_enabling()
         {"Calcular1", "Calcular tabela de filtros"},
         {"Recalcular1", "Recalcular um item da tabela, especificando a ordem dos zeros"},
         {"Listarsalvar1", "Listar/salvar itens calculados"},
+        {"Transformar1", "Transformar (passa-altas, passa-faixa, rejeita-faixa)…"},
         {"Exportar1", "Exportar netlists SPICE e parâmetros S (Touchstone)"},
         {"PecasReais1", "Peças reais: valores padronizados, perdas e tolerâncias…"},
         {"Salvar2", "Salvar toda a tabela"},
@@ -256,7 +257,7 @@ void TestMainWindow::menu_entries_and_their_enabling()
     };
     const auto actions = top[0]->menu()->actions();
     QCOMPARE(actions.size(), qsizetype(std::size(entries)));
-    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Exportar1", "PecasReais1",
+    const QStringList disabled_at_start{"Salvar1",  "Calcular1", "Recalcular1", "Listarsalvar1", "Transformar1", "Exportar1", "PecasReais1",
                                         "Salvar2",  "Grafico1",  "Grafico2",    "Grafico3",      "Grafico4",
                                         "Grafico5"};
     for (qsizetype i = 0; i < actions.size(); ++i) {

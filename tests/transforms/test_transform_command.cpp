@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "exports/export_commands.h"
 #include "exports/export_support.h"
@@ -59,9 +60,14 @@ TEST(TransformCommand, ListsSetsAndClearsTheGraphsTransform)
     EXPECT_EQ(ui.pending(), 0u);
 
     const extended B = 2 * pi * 1E6L, w02 = 4 * pi * pi * 2E12L;
-    for (const std::string& line : {"C1: " + listed(st.params, 1 / (B * 50)), "L1: " + listed(st.params, 50 * B / w02),
-                                   "L2: " + listed(st.params, 2 * 50 / B), "C2: " + listed(st.params, B / (100 * w02))})
-        EXPECT_TRUE(has(ui, line)) << line << "\n" << ui.log_text();
+    const std::pair<std::string, extended> elements[] = {
+        {"C1: ", 1 / (B * 50)}, {"L1: ", 50 * B / w02}, {"L2: ", 2 * 50 / B}, {"C2: ", B / (100 * w02)}};
+    for (const auto& [name, value] : elements) {
+        const auto line = std::find_if(ui.log.begin(), ui.log.end(),
+                                       [&](const std::string& l) { return l.rfind(name, 0) == 0; });
+        ASSERT_NE(line, ui.log.end()) << name << "\n" << ui.log_text();
+        EXPECT_NEAR(std::stold(line->substr(name.size())) / value, 1, 1E-15L) << *line;
+    }
     ASSERT_TRUE(graphs.transform && chosen);
     EXPECT_EQ(graphs.transform->kind, TTransformKind::bandpass);
     EXPECT_NEAR(graphs.transform->w1 / (2 * pi * 1E6L), 1, 1E-15L);

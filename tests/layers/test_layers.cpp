@@ -1,13 +1,13 @@
 // The folders of src/ in their layers: a file includes only its own layer or
-// lower ones, two folders of one layer do not include each other (specs and
-// engine, one layer of plain functions, aside), and nothing below ui/ and app/
-// includes Qt.
+// lower ones, two folders of one layer do not include each other, no include
+// climbs through ../, and nothing below ui/ and app/ includes Qt.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -29,26 +29,39 @@ struct TInclusion {
     std::string file, from, to;  // the including file, its folder, the included folder
 };
 
-// Every #include "folder/..." and #include <Q...> of the sources.
+// What an include line reaches: a folder of src/ (written "folder/..." or
+// <folder/...>), "Qt", "../" for a path that climbs out of the folder system,
+// or nothing (the standard library, Boost, the system).
+std::optional<std::string> included_folder(const std::string& line)
+{
+    static const std::regex climbing(R"(^\s*#\s*include\s*[<"][^>"]*\.\./)");
+    static const std::regex folder(R"(^\s*#\s*include\s*([<"])([a-z_]+)/)");
+    static const std::regex qt(R"(^\s*#\s*include\s*<Q)");
+    std::smatch m;
+    if (std::regex_search(line, climbing))
+        return "../";
+    if (std::regex_search(line, m, folder) && (m[1] == "\"" || layer_of.count(m[2])))
+        return m[2];
+    if (std::regex_search(line, qt))
+        return "Qt";
+    return std::nullopt;
+}
+
+// Every inclusion of a folder of src/ or of Qt in the sources and headers.
 std::vector<TInclusion> inclusions(const fs::path& src)
 {
-    const std::regex local(R"(^\s*#\s*include\s*"([a-z_]+)/)");
-    const std::regex qt(R"(^\s*#\s*include\s*<Q)");
     std::vector<TInclusion> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const fs::path& path = entry.path();
-        if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp"))
+        const fs::path ext = path.extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".hpp" && ext != ".cpp" && ext != ".cc"))
             continue;
         const std::string from = fs::relative(path, src).begin()->string();
         std::ifstream in(path);
         std::string line;
-        std::smatch m;
-        while (std::getline(in, line)) {
-            if (std::regex_search(line, m, local))
-                found.push_back({fs::relative(path, src).string(), from, m[1]});
-            else if (std::regex_search(line, qt))
-                found.push_back({fs::relative(path, src).string(), from, "Qt"});
-        }
+        while (std::getline(in, line))
+            if (const std::optional<std::string> to = included_folder(line))
+                found.push_back({fs::relative(path, src).string(), from, *to});
     }
     return found;
 }
@@ -62,6 +75,9 @@ TEST(Layers, NoFileIncludesAHigherLayerOrAFolderBesideItsOwn)
     std::set<std::pair<std::string, std::string>> beside;
     for (const TInclusion& i : all) {
         ASSERT_TRUE(layer_of.count(i.from)) << "a folder without a layer: " << i.from;
+        EXPECT_NE(i.to, "../") << i.file << " includes a path through ../";
+        if (i.to == "../")
+            continue;
         if (i.to == "Qt") {
             EXPECT_GE(layer_of.at(i.from), lowest_qt_layer) << i.file << " includes Qt";
             continue;
@@ -71,8 +87,25 @@ TEST(Layers, NoFileIncludesAHigherLayerOrAFolderBesideItsOwn)
         if (i.to != i.from && layer_of.at(i.to) == layer_of.at(i.from))
             beside.insert({i.from, i.to});
     }
-    for (const auto& [a, b] : beside) {
-        const bool one_layer = (a == "specs" && b == "engine") || (a == "engine" && b == "specs");
-        EXPECT_TRUE(one_layer || !beside.count({b, a})) << a << "/ and " << b << "/ include each other";
-    }
+    for (const auto& [a, b] : beside)
+        EXPECT_FALSE(beside.count({b, a})) << a << "/ and " << b << "/ include each other";
+}
+
+// Each way of writing an include is seen for what it reaches, so that none
+// slips past the rule above.
+TEST(Layers, EveryFormOfAnIncludeIsSeen)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"#include \"engine/roots.h\"", "engine"},
+        {"  #  include <engine/roots.h>", "engine"},
+        {"#include \"../ui/nedit.h\"", "../"},
+        {"#include <../../src/ui/nedit.h>", "../"},
+        {"#include \"ui/../ui/nedit.h\"", "../"},
+        {"#include <QWidget>", "Qt"},
+        {"#include <boost/multiprecision/mpfr.hpp>", std::nullopt},
+        {"#include <sys/stat.h>", std::nullopt},
+        {"#include <vector>", std::nullopt},
+    };
+    for (const auto& [line, folder] : cases)
+        EXPECT_EQ(included_folder(line), folder) << line;
 }

@@ -27,6 +27,9 @@ using TOrderArrayOf = std::array<R, max_order + 1>;
 // their rounding: more digits are needed otherwise.
 inline constexpr extended root_accuracy = 1E-11L;
 
+// The widths tried, in decimal digits, after extended (which counts as 0).
+inline constexpr int wider_widths[] = {40, 80, 160, 320};
+
 template <class R>
 struct TFilterOf {
     int n = 0;

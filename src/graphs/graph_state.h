@@ -14,6 +14,7 @@
 #include "model/params.h"
 #include "model/text_file.h"
 #include "model/user_interface.h"
+#include "order/mask.h"
 #include "transforms/transforms.h"
 
 // The rubber band: (x0, y0) where the left button went down, (x1, y1) the last
@@ -30,6 +31,12 @@ struct TPlotMask {
     extended ws = 0;     // Fs/Fp
     extended Amax = 0, Amin = 0;
 };
+
+// The mask a designer typed, normalised to the passband edge, as the plot shows it.
+inline TPlotMask shown_mask(const TMask& mask)
+{
+    return {true, true, mask.Fs / mask.Fp, mask.Amax, mask.Amin};
+}
 
 struct TGraphState {
     // The response plot. kind: 1 normalised characteristic function,

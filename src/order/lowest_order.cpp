@@ -16,7 +16,6 @@
 #include "numeric/elliptic.h"
 #include "numeric/wide.h"
 #include "specs/extremes.h"
-#include "table/compute.h"
 
 namespace {
 

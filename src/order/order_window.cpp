@@ -2,6 +2,7 @@
 
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 #include "model/text_forms.h"
 #include "order/order_table.h"
@@ -32,8 +33,9 @@ std::string significant(extended x, int digits)
 
 }  // namespace
 
-TOrderWindow::TOrderWindow(TState& st, TSpecWindow& spec_window, TPlotMask& plot_mask, TUserInterface& ui)
-    : st_(st), spec_window_(spec_window), plot_mask_(plot_mask), ui_(ui)
+TOrderWindow::TOrderWindow(TState& st, TSpecWindow& spec_window, std::function<void(const TMask&)> placed,
+                           TUserInterface& ui)
+    : st_(st), spec_window_(spec_window), placed_(std::move(placed)), ui_(ui)
 {
 }
 
@@ -87,7 +89,8 @@ int TOrderWindow::place(bool replace)
     st_.menu.enable_computable();
     st_.ladder.ladder_w_factor = mask_.Fp;
     st_.ladder.ladder_hz = RBhz;
-    plot_mask_ = TPlotMask{true, true, mask_.Fs / mask_.Fp, mask_.Amax, mask_.Amin};
+    if (placed_)
+        placed_(mask_);
     spec_window_.show_read_table();
     const std::string what = placed == 1 ? "1 filtro da máscara " : fmt_int(placed) + " filtros da máscara ";
     ui_.log_line(what + (replace ? "em nova tabela" : placed == 1 ? "acrescentado à tabela" : "acrescentados à tabela") +

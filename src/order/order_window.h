@@ -3,10 +3,10 @@
 // table of families with their lowest orders, and the rows chosen put into the
 // table of filters. The Qt dialog only binds its widgets to this.
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "graphs/graph_state.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "order/lowest_order.h"
@@ -15,7 +15,10 @@
 
 class TOrderWindow {
 public:
-    TOrderWindow(TState& st, TSpecWindow& spec_window, TPlotMask& plot_mask, TUserInterface& ui);
+    // `placed` hears of the mask whose filters were put in the table (the plots
+    // draw it): the window knows nothing of the graphs.
+    TOrderWindow(TState& st, TSpecWindow& spec_window, std::function<void(const TMask&)> placed,
+                 TUserInterface& ui);
 
     // The fields: the edges in Hz (RBhz) or rad/s, the attenuations in dB.
     extended NEFp = 1, NEFs = 2, NEAmax = 1, NEAmin = 40;
@@ -52,7 +55,7 @@ private:
 
     TState& st_;
     TSpecWindow& spec_window_;
-    TPlotMask& plot_mask_;
+    std::function<void(const TMask&)> placed_;
     TUserInterface& ui_;
     TMask mask_;  // the mask of the rows shown
     std::vector<TFamilyOrder> families_;

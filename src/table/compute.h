@@ -8,9 +8,6 @@
 #include "model/state.h"
 #include "model/user_interface.h"
 
-// The widths tried, in decimal digits, after extended (which counts as 0).
-inline constexpr int wider_widths[] = {40, 80, 160, 320};
-
 // Computes filter number i (1-based, for the log) of the table, in extended
 // first and then, while numerical trouble asks for more digits, wider: the
 // width that served is recorded in the filter and logged. Only the widest width

@@ -39,7 +39,7 @@
 #include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
-TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_window_, graphs_.mask, *this)
+TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_window_, [this](const TMask& m) { graphs_.mask = shown_mask(m); }, *this)
 {
     // QApplication took the locale of the environment; the core writes and reads
     // numbers with '.' through the C library.

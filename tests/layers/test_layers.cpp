@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 const std::map<std::string, int> layer_of = {
     {"numeric", 1},    {"model", 2}, {"specs", 3},  {"engine", 3}, {"synthesis", 4}, {"networks", 5},
-    {"transforms", 5}, {"parts", 5}, {"table", 6},  {"order", 6},  {"graphs", 6},    {"exports", 6},
+    {"transforms", 5}, {"parts", 5}, {"table", 6},  {"order", 4},  {"graphs", 6},    {"exports", 6},
     {"ui", 7},         {"app", 7},
 };
 const int lowest_qt_layer = 7;

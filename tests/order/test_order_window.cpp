@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/graph_state.h"
 #include "model/state.h"
 #include "order/order_window.h"
 #include "specs/spec_window.h"
@@ -19,7 +20,7 @@ struct OrderWindowTest : ::testing::Test {
     TScriptedUI ui;
     TSpecWindow spec{*st, ui};
     TPlotMask mask;
-    TOrderWindow w{*st, spec, mask, ui};
+    TOrderWindow w{*st, spec, [this](const TMask& m) { mask = shown_mask(m); }, ui};
 
     OrderWindowTest()
     {

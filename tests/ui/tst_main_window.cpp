@@ -462,6 +462,7 @@ void TestMainWindow::mnemonics_take_the_field_being_typed_in()
     TParamsForm* params = f.app->params_form();
     QVERIFY(QTest::qWaitForWindowActive(params));
     TAppFixture::type_into(params->findChild<TNEdit*>("NEAmin0"), "60");
+    QTRY_VERIFY(QApplication::focusWidget());  // focus comes back to the field after a dialog, not at once
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(!params->isVisible());  // the button's press is shown before it acts
     QCOMPARE(f.app->state().params.Amin0, 60);
@@ -474,12 +475,14 @@ void TestMainWindow::mnemonics_take_the_field_being_typed_in()
     answerer.error();
     TAppFixture::type_into(spec->NEnfil, "3x");
     const qsizetype lines = f.log().size();
+    QTRY_VERIFY(QApplication::focusWidget());  // focus comes back to the field after a dialog, not at once
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
     QTRY_COMPARE(answerer.errors, QStringList{"3x is not a valid number"});
     QCOMPARE(f.log_since(lines), QStringList{});
     QCOMPARE(f.app->state().table.nfil, 0);
 
     TAppFixture::type_into(spec->NEnfil, "3");
+    QTRY_VERIFY(QApplication::focusWidget());  // focus comes back to the field after a dialog, not at once
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
     QTRY_COMPARE(f.log_since(lines), QStringList{"Número de filtros = 3"});
     QCOMPARE(spec->NEAmin->text(), QString("60"));  // the applied Amin0

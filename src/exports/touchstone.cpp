@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "exports/export_text.h"
 #include "model/text_forms.h"
+#include "networks/ladder_chain.h"
 
 namespace {
 
@@ -107,11 +109,6 @@ TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, ex
     return s_of_chain(m, Rg, Rl);
 }
 
-TSParameters circuit_s_parameters(const TCircuit& c, extended w)
-{
-    return s_of_chain(chain_matrix(c, w), c.Rg, c.Rl);
-}
-
 TSweep transform_sweep(const TTransform& t)
 {
     const TBandView view = band_view(t);
@@ -145,8 +142,13 @@ std::string touchstone_file(const std::vector<std::string>& header, const TFilte
 
 std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& c, const TSweep& sweep)
 {
+    const std::optional<TLadderChain> chain = ladder_chain(c);
+    if (!chain)
+        throw TExportRefused("a rede não é uma ladder");
+    const std::vector<extended> values = element_values<extended>(c);
     const extended hz = 2 * std::numbers::pi_v<extended>;
-    return touchstone_text(header, c.Rg, c.Rl, sweep, [&](extended f) { return circuit_s_parameters(c, hz * f); });
+    return touchstone_text(header, c.Rg, c.Rl, sweep,
+                           [&](extended f) { return s_of_chain(chain_matrix(*chain, values, hz * f), c.Rg, c.Rl); });
 }
 
 std::string touchstone_file(const std::vector<std::string>& header, extended Rg, extended Rl,

@@ -38,14 +38,12 @@ TSweep default_sweep(const TExportScale& scale);
 // 0 ≤ fmin ≤ fmax, fmin < fmax when there are several.
 void check_sweep(const TSweep& sweep);
 
-// At w (rad/s), for a ladder circuit whose values are final, from its chain matrix.
-TSParameters circuit_s_parameters(const TCircuit& c, extended w);
-
 // The sweep a transformed filter's file gets unless one is chosen: across
 // band_view, 301 points, never from 0 Hz.
 TSweep transform_sweep(const TTransform& t);
 
-// The file of a ladder circuit whose values are final; f in Hz is w = 2πf.
+// The file of a ladder circuit whose values are final, from its chain matrix (its
+// resistors included); f in Hz is w = 2πf. Refused when the circuit is no ladder.
 std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& c, const TSweep& sweep);
 
 // The file's text, ASCII with LF: version 1 (`# Hz S RI R <R>`) when Rg = Rl,

@@ -183,7 +183,7 @@ void TOndrelApp::Exportar1Click()
 // A Monte Carlo of a million samples takes seconds: "Parar" stops it.
 void TOndrelApp::PecasReais1Click()
 {
-    run_computation([this] { ::PecasReais1Click(st_, *this); });
+    run_computation([this] { ::PecasReais1Click(st_, *this, transform_); });
 }
 
 void TOndrelApp::Salvar2Click()

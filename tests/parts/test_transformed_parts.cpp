@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "exports/export_support.h"
+#include "parts/parts_study.h"
+#include "support/scripted_ui.h"
+
+// Real parts on a transformed ladder. The transforms map frequencies exactly:
+// where the lowpass prototype is at Ω, the transformed filter is at the images
+// of Ω, which the tests write from the substitutions p(s) themselves.
+
+namespace {
+
+// Chebyshev 5, Amax 1 dB, Amin 40 dB.
+struct TransformedPartsTest : ::testing::Test {
+    void SetUp() override { compute_table(st, {{5, 1, 5, 40}}); }
+    const TFilter& filter() const { return st.table.filters[1]; }
+    TState st;
+    TScriptedUI ui;
+};
+
+struct TImages {
+    extended upper = 0, lower = 0;  // lower 0: a single image
+};
+
+// w with |p(jw)| = Ω for p = wc/s, (s² + w0²)/(B·s) and B·s/(s² + w0²).
+TImages images(const TTransformRequest& r, extended Omega)
+{
+    const extended w1 = r.f1, w2 = r.f2;
+    const extended w02 = w1 * w2, B = w2 - w1;
+    switch (r.kind) {
+    case TTransformKind::lowpass: return {Omega * w1, 0};
+    case TTransformKind::highpass: return {w1 / Omega, 0};
+    case TTransformKind::bandpass: {
+        const extended w = (Omega * B + std::sqrt(Omega * Omega * B * B + 4 * w02)) / 2;
+        return {w, w02 / w};
+    }
+    case TTransformKind::bandstop: {
+        const extended w = (B + std::sqrt(B * B + 4 * Omega * Omega * w02)) / (2 * Omega);
+        return {w, w02 / w};
+    }
+    }
+    return {};
+}
+
+const TTransformRequest transforms[] = {
+    {TTransformKind::lowpass, 1000, 0, false, false, 1},
+    {TTransformKind::highpass, 1000, 0, false, false, 1},
+    {TTransformKind::bandpass, 900, 1100, false, false, 1},
+    {TTransformKind::bandstop, 900, 1100, false, false, 1},
+    {TTransformKind::bandpass, 900, 1100, false, true, 50},  // the dual form at 50 ohms
+};
+
+}  // namespace
+
+TEST_F(TransformedPartsTest, IdealFiguresSitOnTheImagesOfThePrototypesEdges)
+{
+    // The ideal Chebyshev is at Amax at Ω = 1 and at Amin at the stopband edge
+    // of the default mask: the transformed ladder there at their images.
+    for (const TTransformRequest& r : transforms) {
+        TPartsStudy study;
+        study.transform = r;
+        const TPartsOutcome o = study_parts(filter(), st.params, study, ui);
+        const TResponseFigures& a = o.ideal_figures;
+        const TImages edge = images(r, 1);
+        EXPECT_NEAR(a.worst_pass, 1, 1E-9L) << static_cast<int>(r.kind);
+        EXPECT_NEAR(a.at_stop_edge, 40, 1E-6L) << static_cast<int>(r.kind);
+        EXPECT_NEAR(a.pass_edge / edge.upper, 1, 1E-12L) << static_cast<int>(r.kind);
+        if (edge.lower > 0)
+            EXPECT_NEAR(a.pass_edge_low / edge.lower, 1, 1E-12L) << static_cast<int>(r.kind);
+        else
+            EXPECT_EQ(a.pass_edge_low, 0);
+    }
+}
+
+TEST_F(TransformedPartsTest, YieldOnTheTransformedMaskIsTheLowpasssOnItsImage)
+{
+    // A mask beyond the edges (Ωp = 1.02, Ωs = 1.6), its Amax or Amin 1E-4 dB
+    // on either side of the attenuation there (from P/E): every sample meets
+    // it or none does, the same for the prototype and each transform given the
+    // upper images of the edges, the lower ones following by symmetry. Parts
+    // within 1E-9 stay far closer than 1E-4 dB to the ideal.
+    const extended Omega_p = 1.02L, Omega_s = 1.6L;
+    const extended A_p = -10 * std::log10(design_gain(filter(), Omega_p));
+    const extended A_s = -10 * std::log10(design_gain(filter(), Omega_s));
+    struct Side {
+        extended Amax, Amin, yield;
+    };
+    const Side sides[] = {{A_p + 1E-4L, A_s - 1, 1}, {A_p - 1E-4L, A_s - 1, 0},
+                          {A_p + 1, A_s - 1E-4L, 1}, {A_p + 1, A_s + 1E-4L, 0}};
+    for (const Side& side : sides) {
+        std::vector<extended> lowpass_worst;
+        for (const TTransformRequest& r : transforms) {
+            TPartsStudy study;
+            study.transform = r;
+            study.mask = std::vector<extended>{images(r, Omega_p).upper, images(r, Omega_s).upper, side.Amax, side.Amin};
+            TMonteCarloRequest request;
+            request.samples = 120;
+            request.tolerances = {1E-9L, 1E-9L, TDistribution::uniform};
+            request.seed = 11;
+            request.envelope_samples = 0;
+            study.monte_carlo = request;
+            const TPartsOutcome o = study_parts(filter(), st.params, study, ui);
+            const TMonteCarloResult& mc = *o.monte_carlo;
+            EXPECT_EQ(mc.yield.share, side.yield) << static_cast<int>(r.kind) << " Amax " << side.Amax;
+            ASSERT_EQ(mc.worst_pass.size(), 120u);
+            if (lowpass_worst.empty())
+                lowpass_worst = mc.worst_pass;
+            for (std::size_t k = 0; k < 120; k += 17)
+                EXPECT_NEAR(mc.worst_pass[k], lowpass_worst[k], 1E-6L) << static_cast<int>(r.kind) << " sample " << k;
+        }
+    }
+}

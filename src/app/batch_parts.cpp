@@ -320,7 +320,7 @@ void report_parts(const TState& st, TUserInterface& ui, const TBatchParts& b, co
         for (const auto& [envelope, file] : b.plots) {
             TSvgCanvas canvas(696, 461);  // the size of the graph windows' paint box
             if (envelope)
-                draw_envelope(canvas, o.monte_carlo->envelope, o.mask, scale.w_factor);
+                draw_envelope(canvas, o.monte_carlo->envelope, o.mask, study.w_factor);
             else
                 draw_histogram(canvas, o.monte_carlo->worst_pass, o.mask.Amax);
             const std::string path = plot_path(file, i, st.table.nfil);

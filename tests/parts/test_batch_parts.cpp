@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exports/export_support.h"
+#include "model/text_forms.h"
 #include "support/temp_dir.h"
 
 // ondrel-batch with real parts: the listing beside the ideal ladder, the yield
@@ -84,7 +85,8 @@ TEST_F(BatchPartsTest, TransformedRealLadderListedExportedAndItsYield)
     const int status = run(two_filters, {"--bandpass", "900", "1100", "--hz", "--impedance", "50", "--series", "E24",
                                          "--q", "L=100,C=1000", "--mask", "1110", "1400", "1.5", "30",
                                          "--monte-carlo", "500", "--tolerance", "L=1,C=1", "--list", "2", "--spice",
-                                         out, "--touchstone", out, "--plot", "modulo", out + "/modulo.svg"});
+                                         out, "--touchstone", out, "--plot", "modulo", out + "/modulo.svg",
+                                         "--plot", "envoltoria", out + "/env.svg"});
     ASSERT_EQ(status, 0) << log << err;
     for (const char* line : {"Rede ladder passa-faixa de 900 a 1100 Hz", "Bordas da banda passante (Amax): inferior ideal ",
                              "Rede ladder do filtro no. 2 passa-faixa de 900 a 1100 Hz com peças reais:",
@@ -124,6 +126,12 @@ TEST_F(BatchPartsTest, TransformedRealLadderListedExportedAndItsYield)
     }
     EXPECT_EQ(curves, 4);
     EXPECT_EQ(dotted, 2);
+    // The envelope in Hz from the lower image of twice the stopband edge's Ω:
+    // Ωs = (1400² − 900·1100)/(200·1400), the image (sqrt((2ΩsB)² + 4·w0²) − 2ΩsB)/2.
+    const extended twice = 2 * (1400.0L * 1400 - 990000) / (200 * 1400);
+    const extended lowest = (std::sqrt(twice * 200 * twice * 200 + 4 * 990000) - twice * 200) / 2;
+    const std::string envelope = read_bytes(out + "/env-2.svg");
+    EXPECT_TRUE(contains(envelope, " " + text_fixed(lowest, 0, 2) + "</text>")) << text_fixed(lowest, 0, 2);
 }
 
 TEST_F(BatchPartsTest, ExitStatusIsTheOneWithoutRealParts)

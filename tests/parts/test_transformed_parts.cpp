@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "exports/export_support.h"
 #include "parts/parts_study.h"
@@ -44,12 +45,13 @@ TImages images(const TTransformRequest& r, extended Omega)
     return {};
 }
 
-const TTransformRequest transforms[] = {
-    {TTransformKind::lowpass, 1000, 0, false, false, 1},
-    {TTransformKind::highpass, 1000, 0, false, false, 1},
-    {TTransformKind::bandpass, 900, 1100, false, false, 1},
-    {TTransformKind::bandstop, 900, 1100, false, false, 1},
-    {TTransformKind::bandpass, 900, 1100, false, true, 50},  // the dual form at 50 ohms
+const std::optional<TTransformRequest> transforms[] = {
+    std::nullopt,  // the prototype itself
+    TTransformRequest{TTransformKind::lowpass, 1000, 0, false, false, 1},
+    TTransformRequest{TTransformKind::highpass, 1000, 0, false, false, 1},
+    TTransformRequest{TTransformKind::bandpass, 900, 1100, false, false, 1},
+    TTransformRequest{TTransformKind::bandstop, 900, 1100, false, false, 1},
+    TTransformRequest{TTransformKind::bandpass, 900, 1100, false, true, 50},  // the dual form at 50 ohms
 };
 
 }  // namespace
@@ -58,9 +60,10 @@ TEST_F(TransformedPartsTest, IdealFiguresSitOnTheImagesOfThePrototypesEdges)
 {
     // The ideal Chebyshev is at Amax at Ω = 1 and at Amin at the stopband edge
     // of the default mask: the transformed ladder there at their images.
-    for (const TTransformRequest& r : transforms) {
+    for (const std::optional<TTransformRequest>& t : transforms) {
+        const TTransformRequest r = t ? *t : TTransformRequest{};
         TPartsStudy study;
-        study.transform = r;
+        study.transform = t;
         const TPartsOutcome o = study_parts(filter(), st.params, study, ui);
         const TResponseFigures& a = o.ideal_figures;
         const TImages edge = images(r, 1);
@@ -91,9 +94,10 @@ TEST_F(TransformedPartsTest, YieldOnTheTransformedMaskIsTheLowpasssOnItsImage)
                           {A_p + 1, A_s - 1E-4L, 1}, {A_p + 1, A_s + 1E-4L, 0}};
     for (const Side& side : sides) {
         std::vector<extended> lowpass_worst;
-        for (const TTransformRequest& r : transforms) {
+        for (const std::optional<TTransformRequest>& t : transforms) {
+            const TTransformRequest r = t ? *t : TTransformRequest{};
             TPartsStudy study;
-            study.transform = r;
+            study.transform = t;
             study.mask = std::vector<extended>{images(r, Omega_p).upper, images(r, Omega_s).upper, side.Amax, side.Amin};
             TMonteCarloRequest request;
             request.samples = 120;
@@ -110,5 +114,39 @@ TEST_F(TransformedPartsTest, YieldOnTheTransformedMaskIsTheLowpasssOnItsImage)
             for (std::size_t k = 0; k < 120; k += 17)
                 EXPECT_NEAR(mc.worst_pass[k], lowpass_worst[k], 1E-6L) << static_cast<int>(r.kind) << " sample " << k;
         }
+    }
+}
+
+TEST_F(TransformedPartsTest, ScaledLadderHasTheYieldOfItsPrototypeSampleBySample)
+{
+    // p = s/wc scales every element by the same factor, so a deviation of a
+    // part is the same deviation of its prototype's: with 5 % and 2 % parts
+    // each sample of the scaled ladder is the image of the prototype's sample
+    // of the same seed, and meets the image of a mask exactly when that one
+    // meets the mask. (A highpass or band ladder is not so: C = 1/(wc·L) turns
+    // 1 + δ into 1/(1 + δ), and a resonator's two parts vary apart.)
+    const TTransformRequest scaled{TTransformKind::lowpass, 1000, 0, false, false, 50};
+    std::optional<TMonteCarloResult> prototype;
+    for (const std::optional<TTransformRequest>& t : {std::optional<TTransformRequest>{}, std::optional(scaled)}) {
+        const extended w = t ? 1000 : 1;
+        TPartsStudy study;
+        study.transform = t;
+        study.mask = std::vector<extended>{w, 1.6L * w, 1.5L, 30};
+        TMonteCarloRequest request;
+        request.samples = 2000;
+        request.tolerances = {0.05L, 0.02L, TDistribution::uniform};
+        request.seed = 5;
+        request.envelope_samples = 0;
+        study.monte_carlo = request;
+        const TMonteCarloResult mc = *study_parts(filter(), st.params, study, ui).monte_carlo;
+        EXPECT_GT(mc.yield.share, 0.05L);
+        EXPECT_LT(mc.yield.share, 0.95L);
+        if (!prototype) {
+            prototype = mc;
+            continue;
+        }
+        EXPECT_EQ(mc.yield.share, prototype->yield.share);
+        for (std::size_t k = 0; k < 2000; k += 97)
+            EXPECT_NEAR(mc.worst_pass[k], prototype->worst_pass[k], 1E-9L) << k;
     }
 }

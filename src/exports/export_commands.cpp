@@ -56,9 +56,9 @@ std::string lattice_netlist(int number, const TFilter& f, const TParams& params,
 std::string touchstone_text(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
                             const TSweep& sweep)
 {
-    ladder_circuit(f, params);  // the same refusals as the netlist
+    const TCircuit c = ladder_circuit(f, params);  // the same refusals as the netlist
     check_sweep(sweep);
-    return touchstone_file(export_header(number, f, ladder_network, scale), f, scale, sweep);
+    return touchstone_file(export_header(number, f, ladder_network, scale), c, scale, sweep);
 }
 
 // The transformed ladder, with the transform's refusal as an export's.

@@ -73,11 +73,5 @@ std::string real_ladder_touchstone(int number, const TFilter& filter, const TCir
     check_sweep(sweep);
     if (transform)
         return touchstone_file(export_header(number, filter, network_lines(parts, transform)), real, sweep);
-    const TLadderChain chain = *ladder_chain(real);
-    const std::vector<extended> values = element_values<extended>(real);
-    return touchstone_file(export_header(number, filter, network_lines(parts, transform), scale), real.Rg, real.Rl,
-                           scale, sweep, [&](extended w) {
-                               const TChainMatrix m = chain_matrix(chain, values, w);
-                               return chain_s_parameters(m.A, m.B, m.C, m.D, m.q, real.Rg, real.Rl);
-                           });
+    return touchstone_file(export_header(number, filter, network_lines(parts, transform), scale), real, scale, sweep);
 }

@@ -261,7 +261,7 @@ void list_real_ladder(const TState& st, TUserInterface& ui, int number, const TB
     try {
         std::vector<std::string> pairs;
         const TFilter& filter = st.table.filters[static_cast<std::size_t>(number)];
-        const TCircuit real = real_circuit(ideal_ladder(filter, st.params, transform), *parts,
+        const TCircuit real = real_circuit(ideal_ladder(ladder_circuit(filter, st.params), transform), *parts,
                                            parts_scale(transform, {scale.Z, scale.W}), &pairs);
         // A transformed ladder's values are final already.
         const TCircuit shown = transform ? real : denormalised(real, scale.Z, scale.W);
@@ -285,16 +285,16 @@ void report_parts(const TState& st, TUserInterface& ui, const TBatchParts& b, co
 {
     if (!b.parts.any() && !b.samples && !b.mask)
         return;
-    const TExportRequest& request = exports.request;
-    const TExportScale& scale = request.scale;
+    const TExportRequest& exported = exports.request;
+    const TExportScale& scale = exported.scale;
     TPartsStudy study;
-    study.parts = request.parts ? *request.parts : b.parts;
+    study.parts = exported.parts ? *exported.parts : b.parts;
     study.scale = {scale.Z, scale.W};
-    study.transform = request.transform;
-    study.w_factor = request.transform ? 1 / transform_unit(request) : scale.w_factor;
+    study.transform = exported.transform;
+    study.w_factor = exported.transform ? 1 / transform_unit(exported) : scale.w_factor;
     if (b.mask)
-        study.mask = std::vector<extended>{ladder_frequency(b.mask->Fp, request), ladder_frequency(b.mask->Fs, request),
-                                           b.mask->Amax, b.mask->Amin};
+        study.mask = std::vector<extended>{ladder_frequency(b.mask->Fp, exported),
+                                           ladder_frequency(b.mask->Fs, exported), b.mask->Amax, b.mask->Amin};
     if (b.samples) {
         TMonteCarloRequest request;
         request.samples = *b.samples;

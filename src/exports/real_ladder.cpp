@@ -31,7 +31,7 @@ std::vector<std::string> network_lines(const TRealParts& parts, const std::optio
 TCircuit real_ladder_circuit(const TFilter& filter, const TParams& params, const TRealParts& parts,
                              const TExportScale& scale, const std::optional<TTransformRequest>& transform)
 {
-    return real_circuit(ideal_ladder(filter, params, transform), parts, parts_scale(transform, {scale.Z, scale.W}));
+    return real_circuit(ideal_ladder(ladder_circuit(filter, params), transform), parts, parts_scale(transform, {scale.Z, scale.W}));
 }
 
 void check_own_response(const TCircuit& c, const TTransform& t)

@@ -16,9 +16,8 @@ std::string percent(extended share)
 
 }  // namespace
 
-TCircuit ideal_ladder(const TFilter& filter, const TParams& params, const std::optional<TTransformRequest>& transform)
+TCircuit ideal_ladder(const TCircuit& lowpass, const std::optional<TTransformRequest>& transform)
 {
-    const TCircuit lowpass = ladder_circuit(filter, params);
     if (!transform)
         return lowpass;
     try {
@@ -71,7 +70,7 @@ TPartsOutcome study_parts(const TFilter& filter, const TParams& params, const TP
 {
     TPartsOutcome o;
     o.lowpass = ladder_circuit(filter, params);
-    o.ideal = ideal_ladder(filter, params, study.transform);
+    o.ideal = ideal_ladder(o.lowpass, study.transform);
     o.real = real_circuit(o.ideal, study.parts, parts_scale(study.transform, study.scale), &o.pairs);
     const TTransform t = ladder_transform(study.transform);
     // The mask on the prototype's frequencies Ω; the transformed filter's is its image.

@@ -15,10 +15,11 @@
 #include "parts/real_parts.h"
 #include "transforms/transform_listing.h"
 
-// The ladder whose parts are bought: the filter's normalised lowpass ladder,
-// or the transformed one (its values final: henrys, farads, ohms; its
-// frequencies rad/s). Throws TExportRefused when there is none.
-TCircuit ideal_ladder(const TFilter& filter, const TParams& params, const std::optional<TTransformRequest>& transform);
+// The ladder whose parts are bought, from the filter's normalised lowpass
+// ladder (ladder_circuit): itself, or transformed (its values final: henrys,
+// farads, ohms; its frequencies rad/s). A transform's refusal is thrown as
+// TExportRefused.
+TCircuit ideal_ladder(const TCircuit& lowpass, const std::optional<TTransformRequest>& transform);
 
 // Where that ladder's frequencies stand against the prototype's: the
 // transform, or {lowpass, 1}.

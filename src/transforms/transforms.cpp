@@ -450,6 +450,8 @@ extended image_frequency(const TTransform& t, extended Omega, bool upper)
         // Ω·w² − B·w − Ω·w0² = 0
         if (Omega == 0)
             return upper ? infinity : 0;
+        if (std::isinf(Omega))
+            return w0;
         above = (B + std::sqrt(B * B + 4 * Omega * w0 * Omega * w0)) / (2 * Omega);
         break;
     }

@@ -77,7 +77,8 @@ extended lowpass_frequency(const TTransform& t, extended w);
 // The frequencies w ≥ 0 where the transformed filter stands at the lowpass
 // frequency Ω ≥ 0, |lowpass_frequency(t, w)| = Ω: one for a lowpass or highpass,
 // two for a band, the upper (above w0) and the lower, whose product is w0².
-// Infinity where p is (Ω = 0 of a highpass, or of a bandstop's upper image).
+// Infinity where p is (Ω = 0 of a highpass, or of a bandstop's upper image);
+// Ω = ∞ is at w0 for a bandstop.
 int image_count(const TTransform& t);
 extended image_frequency(const TTransform& t, extended Omega, bool upper);
 

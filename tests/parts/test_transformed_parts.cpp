@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "exports/export_support.h"
+#include "graphs/parts_plots.h"
+#include "graphs/recording_canvas.h"
 #include "parts/parts_study.h"
 #include "support/scripted_ui.h"
 
@@ -149,4 +152,50 @@ TEST_F(TransformedPartsTest, ScaledLadderHasTheYieldOfItsPrototypeSampleBySample
         for (std::size_t k = 0; k < 2000; k += 97)
             EXPECT_NEAR(mc.worst_pass[k], prototype->worst_pass[k], 1E-9L) << k;
     }
+}
+
+TEST(TransformedPartsPlot, EnvelopeDrawsTheMasksImages)
+{
+    // A bandstop of 0.9 to 1.1 rad/s: the pass band 0..1 of the prototype is
+    // 0..0.9 and 1.1..∞, its stop band from Ωs = 2 the images around w0 of
+    // w = (B + sqrt(B² + 4Ω²w0²))/(2Ω) and w0²/w.
+    TPartsMask mask;
+    mask.bands = {{0, 1, true}, {2, 20, false}};
+    mask.Amax = 1;
+    mask.Amin = 40;
+    mask.transform = {TTransformKind::bandstop, 0.9L, 1.1L};
+    const extended w02 = 0.99L, B = 0.2L;
+    const extended stop_upper = (B + std::sqrt(B * B + 16 * w02)) / 4;
+    TEnvelope e;
+    e.w = {0.5L, 1.5L};
+    e.least = e.p5 = e.median = e.p95 = e.most = {0, 0};
+    TRecordingCanvas canvas;
+    draw_envelope(canvas, e, mask, 1);
+    std::vector<TFigure> horizontal, vertical;
+    for (const TFigure& f : canvas.of_kind(TFigure::Kind::line))
+        if (f.pen == colour_red)
+            (f.horizontal_line() ? horizontal : vertical).push_back(f);
+    // The Amax line runs over both pass bands, from the left and to the right
+    // of the plot; the columns are linear in w between them.
+    int left = 1 << 20, right = -1;
+    for (const TFigure& f : horizontal) {
+        left = std::min({left, f.x0, f.x1});
+        right = std::max({right, f.x0, f.x1});
+    }
+    const auto column = [&](extended w) { return left + (w - 0.5L) * (right - left); };
+    ASSERT_EQ(vertical.size(), 4u);
+    std::vector<extended> edges;
+    for (const TFigure& f : vertical)
+        edges.push_back(f.x0);
+    std::sort(edges.begin(), edges.end());
+    const extended expected[] = {0.9L, w02 / stop_upper, stop_upper, 1.1L};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(edges[static_cast<std::size_t>(k)], column(expected[k]), 1.01L) << k;
+    // Each vertical goes up from Amax at a pass band's edge, down from Amin at a
+    // stop band's; the horizontal lines cover only their bands.
+    int covered = 0;
+    for (const TFigure& f : horizontal)
+        covered += std::abs(f.x1 - f.x0);
+    EXPECT_NEAR(covered, column(0.9L) - column(0.5L) + column(1.5L) - column(1.1L) +
+                             column(stop_upper) - column(w02 / stop_upper), 4);
 }

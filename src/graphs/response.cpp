@@ -63,13 +63,13 @@ extended transformed_value(int kind, const TFilter& filter, const TTransform& t,
     const extended w = hz ? 2 * std::numbers::pi_v<extended> * x : x;
     switch (kind) {
     case kind_magnitude: {
-        extended q = squared_magnitude(transformed_response(filter.P, filter.E, t, w));
+        extended q = squared_magnitude(transformed_response(filter, t, w));
         if (q == 0)
             q = 1E-20L;  // a transmission zero on the sample
         return 10 * std::log10(q);
     }
-    case kind_phase: return argument(transformed_response(filter.P, filter.E, t, w)) * 180 / std::numbers::pi_v<extended>;
-    case kind_group_delay: return transformed_group_delay(filter.P, filter.E, t, w);
+    case kind_phase: return argument(transformed_response(filter, t, w)) * 180 / std::numbers::pi_v<extended>;
+    case kind_group_delay: return transformed_group_delay(filter, t, w);
     }
     return NAN;
 }
@@ -334,7 +334,7 @@ extended largest_delay(const TGraphContext& c, const TTransform& t)
     for (int i = 1; i <= std::clamp(c.table.nfil, 0, max_filters); ++i)
         for (int k = 0; k <= 400; ++k) {
             const extended w = view.wmin + (view.wmax - view.wmin) * k / 400;
-            const extended d = transformed_group_delay(c.table.filters[i].P, c.table.filters[i].E, t, w);
+            const extended d = transformed_group_delay(c.table.filters[i], t, w);
             if (std::isfinite(d))
                 largest = std::max(largest, d);
         }

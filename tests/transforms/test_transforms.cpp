@@ -89,7 +89,7 @@ TEST_F(TransformsTest, GainIsTheLowpassAtTheSubstitutedFrequency)
                     EXPECT_TRUE(e.kind == TElementKind::wire || e.value > 0) << row << ": " << e.name;
                 int compared = 0;
                 for (const extended w : probe_frequencies(t)) {
-                    const extended wanted = squared_magnitude(transformed_response(f.P, f.E, t, w));
+                    const extended wanted = squared_magnitude(transformed_response(f, t, w));
                     if (!(wanted > 1E-10L))
                         continue;
                     EXPECT_NEAR(transducer_gain(c, w) / wanted, 1, 1E-9L) << row << " em w = " << w;
@@ -98,6 +98,33 @@ TEST_F(TransformsTest, GainIsTheLowpassAtTheSubstitutedFrequency)
                 EXPECT_GE(compared, 5) << row;
             }
     }
+}
+
+// A Cauer 23 under a band 1.4 % wide (144–146 MHz): at the band edges its E(jΩ)
+// is ~1e-15 of the sum of its terms, so H(p(jw)) read from the expanded
+// coefficients was off by tenths of a dB (tens at order 27); from the poles
+// and zeros it is the transformed ladder's gain across the whole view.
+TEST(Transforms, NarrowBandOfAHighOrderIsItsLadder)
+{
+    TState st;
+    compute_table(st, {{23, 1, 1, 100, 0.1L}});
+    const TFilter& f = st.table.filters[1];
+    const extended two_pi = 2 * std::numbers::pi_v<extended>;
+    const TTransform t{TTransformKind::bandpass, two_pi * 144E6L, two_pi * 146E6L};
+    const TCircuit c = apply(t, ladder_circuit(f, st.params));
+    const TBandView view = band_view(t);
+    int compared = 0;
+    for (int k = 0; k <= 600; ++k) {
+        const extended w = view.wmin + (view.wmax - view.wmin) * k / 600;
+        const extended wanted = squared_magnitude(transformed_response(f, t, w));
+        if (!(wanted > 1E-10L))
+            continue;
+        EXPECT_NEAR(transducer_gain(c, w) / wanted, 1, 1E-9L) << "w = " << w;
+        ++compared;
+    }
+    EXPECT_GE(compared, 100);
+    for (const extended w : {t.w1, t.w2})
+        EXPECT_NEAR(10 * std::log10(squared_magnitude(transformed_response(f, t, w))), -0.1L, 1E-9L);
 }
 
 // Butterworth of order 3 (C1 = 1, L2 = 2, C3 = 1) under the closed forms of
@@ -261,9 +288,9 @@ TEST_F(TransformsTest, GroupDelayIsThePhaseSlope)
                                 TTransform{TTransformKind::bandstop, 1, 3}})
         for (const extended w : {0.4L, 0.9L, 1.2L, 2.5L, 4.0L}) {
             const extended h = 1E-6L * w;
-            const TComplex ratio = transformed_response(f.P, f.E, t, w + h) / transformed_response(f.P, f.E, t, w - h);
+            const TComplex ratio = transformed_response(f, t, w + h) / transformed_response(f, t, w - h);
             const extended slope = -argument(ratio) / (2 * h);
-            EXPECT_NEAR(transformed_group_delay(f.P, f.E, t, w), slope, 1E-6L * (1 + std::fabs(slope)))
+            EXPECT_NEAR(transformed_group_delay(f, t, w), slope, 1E-6L * (1 + std::fabs(slope)))
                 << transform_name(t.kind) << " em w = " << w;
         }
 }

@@ -131,9 +131,9 @@ void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& pat
         graphs.transform = transform_of(*t);
         graphs.transform_hz = t->hz;
     }
-    // The magnitude of each ladder as bought beside the ideal one; a filter
-    // without a ladder has only its ideal curve.
-    if (request.parts && kind == kind_magnitude)
+    // The magnitude, phase or delay of each ladder as bought beside the ideal
+    // one; a filter without a ladder has only its ideal curve.
+    if (request.parts && (kind == kind_magnitude || kind == kind_phase || kind == kind_group_delay))
         for (int i = 1; i <= st.table.nfil; ++i)
             try {
                 graphs.real_ladders.push_back(

@@ -252,17 +252,27 @@ void switch_off_what_the_ranges_forbid(TGraphContext& c, extended wmin, extended
         c.graphs.grid = false;
 }
 
-// The magnitude (dB) of a real ladder at the columns' frequencies, along its
-// chain: normalised rad/s, or the axis' unit of a transform.
-void real_ladder_curve(const TGraphState& g, const TCircuit& c, const TSampleColumns& columns, std::vector<double>& y)
+// The magnitude (dB), phase (degrees) or group delay (s) of a real ladder at
+// the columns' frequencies, along its chain: normalised rad/s, or the axis'
+// unit of a transform.
+void real_ladder_curve(const TGraphState& g, int kind, const TCircuit& c, const TSampleColumns& columns,
+                       std::vector<double>& y)
 {
     const std::optional<TLadderChain> chain = ladder_chain(c);
     const std::vector<extended> values = element_values<extended>(c);
     const extended unit = g.transform && g.transform_hz ? 2 * std::numbers::pi_v<extended> : 1;
     for (int k = 0; k < columns.count(); ++k) {
         const extended w = columns.w[static_cast<std::size_t>(k)] * unit;
-        const extended gain = chain ? chain_gain<extended>(*chain, values, w) : transducer_gain(c, w);
-        y[static_cast<std::size_t>(k)] = static_cast<double>(10 * std::log10(std::max(gain, 1E-20L)));
+        extended value = NAN;
+        if (kind == kind_magnitude) {
+            const extended gain = chain ? chain_gain<extended>(*chain, values, w) : transducer_gain(c, w);
+            value = 10 * std::log10(std::max(gain, 1E-20L));
+        } else if (chain && kind == kind_phase) {
+            value = argument(chain_response(*chain, values, w)) * 180 / std::numbers::pi_v<extended>;
+        } else if (chain && kind == kind_group_delay) {
+            value = chain_group_delay(*chain, values, w);
+        }
+        y[static_cast<std::size_t>(k)] = static_cast<double>(value);
     }
 }
 
@@ -291,14 +301,15 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
             screen_curve(g, kind, filter, columns, y);
         }
         set_curve_pen(canvas, i, g.black_white);
-        const auto real = kind == kind_magnitude ? std::find_if(g.real_ladders.begin(), g.real_ladders.end(),
-                                                                 [&](const TRealLadderCurve& r) { return r.filter == i; })
-                                                  : g.real_ladders.end();
+        const auto real = kind == kind_characteristic
+                              ? g.real_ladders.end()
+                              : std::find_if(g.real_ladders.begin(), g.real_ladders.end(),
+                                             [&](const TRealLadderCurve& r) { return r.filter == i; });
         if (real != g.real_ladders.end())
             canvas.set_pen_style(TPenStyle::dotted);
         draw_samples(canvas, g, columns.first, y, drawn);
         if (real != g.real_ladders.end()) {
-            real_ladder_curve(g, real->circuit, columns, y);
+            real_ladder_curve(g, kind, real->circuit, columns, y);
             set_curve_pen(canvas, i, g.black_white);
             draw_samples(canvas, g, columns.first, y, drawn);
         }

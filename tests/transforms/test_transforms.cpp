@@ -7,6 +7,7 @@
 
 #include "exports/export_support.h"
 #include "networks/filter_circuits.h"
+#include "networks/ladder_chain.h"
 #include "transforms/transforms.h"
 
 // The transforms of realised ladders, checked against the filters' own P and E
@@ -103,7 +104,8 @@ TEST_F(TransformsTest, GainIsTheLowpassAtTheSubstitutedFrequency)
 // A Cauer 23 under a band 1.4 % wide (144–146 MHz): at the band edges its E(jΩ)
 // is ~1e-15 of the sum of its terms, so H(p(jw)) read from the expanded
 // coefficients was off by tenths of a dB (tens at order 27); from the poles
-// and zeros it is the transformed ladder's gain across the whole view.
+// and zeros it is the transformed ladder's gain, phase and delay across the
+// whole view.
 TEST(Transforms, NarrowBandOfAHighOrderIsItsLadder)
 {
     TState st;
@@ -112,14 +114,20 @@ TEST(Transforms, NarrowBandOfAHighOrderIsItsLadder)
     const extended two_pi = 2 * std::numbers::pi_v<extended>;
     const TTransform t{TTransformKind::bandpass, two_pi * 144E6L, two_pi * 146E6L};
     const TCircuit c = apply(t, ladder_circuit(f, st.params));
+    const TLadderChain chain = *ladder_chain(c);
+    const std::vector<extended> values = element_values<extended>(c);
     const TBandView view = band_view(t);
     int compared = 0;
     for (int k = 0; k <= 600; ++k) {
         const extended w = view.wmin + (view.wmax - view.wmin) * k / 600;
-        const extended wanted = squared_magnitude(transformed_response(f, t, w));
-        if (!(wanted > 1E-10L))
+        const TComplex H = transformed_response(f, t, w);
+        if (!(squared_magnitude(H) > 1E-10L))
             continue;
-        EXPECT_NEAR(transducer_gain(c, w) / wanted, 1, 1E-9L) << "w = " << w;
+        EXPECT_NEAR(transducer_gain(c, w) / squared_magnitude(H), 1, 1E-9L) << "w = " << w;
+        // Phase and delay of the ladder as built, its derivative carried along the chain.
+        EXPECT_NEAR(argument(chain_response(chain, values, w) / H), 0, 1E-9L) << "w = " << w;
+        const extended tau = transformed_group_delay(f, t, w);
+        EXPECT_NEAR(chain_group_delay(chain, values, w) / tau, 1, 1E-9L) << "w = " << w;
         ++compared;
     }
     EXPECT_GE(compared, 100);

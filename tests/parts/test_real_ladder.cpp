@@ -76,8 +76,9 @@ void expect_chain_is_nodal(const TCircuit& c, const char* what)
             << what << " in double at w = " << w;
         // The phase as built; beside a transmission zero only its modulus says much.
         const TComplex H = nodal_response(c, w);
-        if (nodal > 1E-20L)
+        if (nodal > 1E-20L) {
             EXPECT_NEAR(argument(chain_response(*chain, values, w) / H), 0, 1E-12L) << what << " at w = " << w;
+        }
     }
     // The delay, exact along the chain, against the nodal phase's slope; away
     // from the tanks' resonances, where the difference would straddle a step.

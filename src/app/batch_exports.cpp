@@ -138,7 +138,8 @@ void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& pat
             try {
                 graphs.real_ladders.push_back(
                     {i, real_ladder_circuit(st.table.filters[static_cast<std::size_t>(i)], st.params, *request.parts,
-                                            request.scale, transform)});
+                                            request.scale, transform),
+                     st.table.revision});
             } catch (const TExportRefused&) {
             }
     TGraphContext c{st.table, st.params, graphs, ui};

@@ -67,18 +67,19 @@ void offer_image(TUserInterface& ui, const std::string& question, TSvgCanvas& ca
 
 }  // namespace
 
-void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform)
+std::optional<TRealLadderCurve> PecasReais1Click(TState& st, TUserInterface& ui,
+                                                 const std::optional<TTransformRequest>& transform)
 {
     std::int32_t i = 1;
     ui.ask_int("Número do filtro:", i);
     if (i < 1 || i > st.table.nfil) {
         ui.log_line("Número inexistente");
-        return;
+        return std::nullopt;
     }
     const TFilter& f = st.table.filters[static_cast<std::size_t>(i)];
     if (!st.table.computed) {
         ui.log_line("* Tabela não calculada");
-        return;
+        return std::nullopt;
     }
     TPartsStudy study;
     if (transform) {
@@ -114,14 +115,14 @@ void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTrans
             study.monte_carlo = request;
     } catch (const TBadAnswer& e) {
         ui.log_line("* " + e.message);
-        return;
+        return std::nullopt;
     }
     TPartsOutcome o;
     try {
         o = study_parts(f, st.params, study, ui);
     } catch (const TExportRefused& e) {
         ui.log_line(std::string("* Peças reais: ") + e.what());
-        return;
+        return std::nullopt;
     }
     log_parts(ui, i, study, o);
     if (o.monte_carlo && !o.monte_carlo->stopped) {
@@ -133,4 +134,5 @@ void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTrans
         offer_image(ui, "Salvar o histograma da atenuação máxima (SVG)?", histogram);
     }
     ui.log_line("--//--");
+    return TRealLadderCurve{i, o.real, st.table.revision};
 }

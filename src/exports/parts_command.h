@@ -8,8 +8,12 @@
 
 #include <optional>
 
+#include "graphs/graph_state.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "transforms/transform_listing.h"
 
-void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform = {});
+// Returns the real ladder for the graph windows (keep_real_ladder), nothing
+// when no study was made.
+std::optional<TRealLadderCurve> PecasReais1Click(TState& st, TUserInterface& ui,
+                                                 const std::optional<TTransformRequest>& transform = {});

@@ -45,6 +45,7 @@ inline TPlotMask shown_mask(const TMask& mask)
 struct TRealLadderCurve {
     int filter = 0;
     TCircuit circuit;
+    std::uint64_t revision = 0;  // the table's: a table changed since has no such ladder
 };
 
 struct TGraphState {

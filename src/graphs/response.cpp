@@ -303,8 +303,9 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
         set_curve_pen(canvas, i, g.black_white);
         const auto real = kind == kind_characteristic
                               ? g.real_ladders.end()
-                              : std::find_if(g.real_ladders.begin(), g.real_ladders.end(),
-                                             [&](const TRealLadderCurve& r) { return r.filter == i; });
+                              : std::find_if(g.real_ladders.begin(), g.real_ladders.end(), [&](const TRealLadderCurve& r) {
+                                    return r.filter == i && r.revision == c.table.revision;
+                                });
         if (real != g.real_ladders.end())
             canvas.set_pen_style(TPenStyle::dotted);
         draw_samples(canvas, g, columns.first, y, drawn);
@@ -455,6 +456,12 @@ extended phase_value(const TFilter& filter, extended w)
             y = y - 180;
     }
     return y;
+}
+
+void keep_real_ladder(TGraphState& g, TRealLadderCurve curve)
+{
+    std::erase_if(g.real_ladders, [&](const TRealLadderCurve& r) { return r.filter == curve.filter; });
+    g.real_ladders.push_back(std::move(curve));
 }
 
 TPoly derivative(const TPoly& p)

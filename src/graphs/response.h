@@ -58,6 +58,9 @@ extended phase_value(const TFilter& filter, extended w);
 // p′(s): the coefficients k·coef[k], the same constant.
 TPoly derivative(const TPoly& p);
 
+// Keeps a filter's real ladder for the plots, in place of the one it had.
+void keep_real_ladder(TGraphState& g, TRealLadderCurve curve);
+
 // The graph commands of the main menu: nothing unless the table is computed;
 // they start again from the graph parameters, and the plot is no longer out of date.
 void Grafico1Click(TGraphContext& c, TCanvas& canvas);  // characteristic functions

@@ -13,7 +13,8 @@
 #include "model/user_interface.h"
 #include "transforms/transform_listing.h"
 
-// Returns the real ladder for the graph windows (keep_real_ladder), nothing
-// when no study was made.
+// The mask is asked last (FP FS AMAX AMIN in the units shown, the filter's own
+// proposed) and refused as --mask refuses it. Returns the real ladder for the
+// graph windows (keep_real_ladder), nothing when no study was made.
 std::optional<TRealLadderCurve> PecasReais1Click(TState& st, TUserInterface& ui,
                                                  const std::optional<TTransformRequest>& transform = {});

@@ -163,7 +163,7 @@ void TestExports::out_of_date_or_cancelled_image_writes_nothing()
 }
 
 // "Peças reais" by its shortcut from the open phase plot: standard values, a Q
-// and tolerances for filter 3, its yield
+// and tolerances for filter 3, the mask proposed as the filter's own, its yield
 // in the log and the envelope saved on the dialog's SVG entry; the plot draws
 // the real ladder from then on, until another transform is chosen.
 void TestExports::real_parts_command_reports_the_yield()
@@ -184,6 +184,10 @@ void TestExports::real_parts_command_reports_the_yield()
         .number("RealRequerido", "5")
         .number("RealRequerido", "5")
         .number("InteiroRequerido", "500")
+        .keep("RealRequerido")
+        .keep("RealRequerido")
+        .keep("RealRequerido")
+        .keep("RealRequerido")
         .yes_no(true, "Salvar a envoltória da atenuação (SVG)?")
         .file("SaveDialog1", envelope)
         .yes_no(false, "Salvar o histograma da atenuação máxima (SVG)?");
@@ -191,6 +195,11 @@ void TestExports::real_parts_command_reports_the_yield()
     QTest::keyClick(graph, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(answerer.pending(), std::size_t(0));
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+    QCOMPARE(answerer.questions.filter(QRegularExpression("^Máscara: ")),
+             (QStringList{"Máscara: FP, borda da banda passante (rad/s)", "Máscara: FS, borda da banda de rejeição (rad/s)",
+                          "Máscara: AMAX, atenuação máxima na banda passante (dB)",
+                          "Máscara: AMIN, atenuação mínima na banda de rejeição (dB)"}));
+    QCOMPARE(answerer.proposed.first(), QString("1"));
     const TGraphState& g = f.app->graph_state();
     QCOMPARE(g.real_ladders.size(), std::size_t(1));
     QCOMPARE(g.real_ladders.front().filter, 3);

@@ -11,6 +11,7 @@
 #include "graphs/plot_frame.h"
 #include "engine/poly.h"
 #include "model/text_forms.h"
+#include "networks/filter_circuits.h"
 #include "networks/ladder_chain.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
@@ -50,7 +51,10 @@ extended polynomial_value(int kind, const TFilter& filter, const TPoly& dE, exte
     switch (kind) {
     case kind_characteristic: return characteristic_value(filter, w);
     case kind_magnitude: return magnitude_value(filter, w);
-    case kind_group_delay: return group_delay_value(filter.E, dE, w);
+    case kind_group_delay: {
+        const extended d = filter_group_delay(filter, w);
+        return std::isfinite(d) ? d : group_delay_value(filter.E, dE, w);
+    }
     case kind_phase: return phase_value(filter, w);
     }
     return NAN;
@@ -428,6 +432,9 @@ extended characteristic_value(const TFilter& filter, extended w)
 
 extended magnitude_value(const TFilter& filter, extended w)
 {
+    if (const extended h = squared_magnitude(filter_response(filter, TComplex(0, w))); std::isfinite(h))
+        return 4.342944818L * std::log(h == 0 ? 1E-20L : h);  // a transmission zero on the sample: about −200 dB
+    // E(jw) = 0: the ratio's floor as below.
     extended e = squared_magnitude(value_at_jw(filter.E, w)) * filter.E.cte * filter.E.cte;
     if (e == 0)
         e = 1E-20L;
@@ -447,7 +454,12 @@ extended group_delay_value(const TPoly& E, const TPoly& dE, extended w)
 
 extended phase_value(const TFilter& filter, extended w)
 {
-    const TComplex h = value_at_jw(filter.P, w) / value_at_jw(filter.E, w);
+    // The constants' signs left out, as the screen's curve leaves them.
+    TComplex h = filter_response(filter, TComplex(0, w));
+    if (!is_finite(h))
+        h = value_at_jw(filter.P, w) / value_at_jw(filter.E, w);
+    else if ((filter.P.cte < 0) != (filter.E.cte < 0))
+        h = -h;
     extended y = std::atan(h.im / h.re) * 180 / std::numbers::pi_v<extended>;
     if (h.re < 0) {
         if (h.im > 0)

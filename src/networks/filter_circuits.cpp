@@ -35,13 +35,30 @@ TComplexOf<R> stored_poly_at(const TPoly& p, const TComplexOf<R>& s)
     return R(p.cte) * v;
 }
 
-// A computed filter keeps its poles, all in the left half-plane.
+// coef[degree]·Π(−r) over the stored roots r: the polynomial's value at s = 0.
+extended value_at_zero(const TPoly& p, const TOrderArray& re, const TOrderArray& im)
+{
+    TComplex v(p.coef[std::clamp(p.degree, 0, max_poly_degree)]);
+    for (int i = 1; i <= std::min(p.degree, max_order); ++i)
+        v = v * -TComplex(re[i], im[i]);
+    return v.re;
+}
+
+bool agrees(extended a, extended b)
+{
+    return std::fabs(a - b) <= 1E-6L * std::fabs(a);
+}
+
+// A computed filter keeps its poles, all in the left half-plane, and its zeros;
+// an entry being recomputed may hold the roots of other polynomials: the roots
+// must give E(0) and P(0), where the coefficients are exact.
 bool poles_stored(const TFilter& f)
 {
+    bool any = false;
     for (int i = 1; i <= std::min(f.E.degree, max_order); ++i)
-        if (f.pole_re[i] != 0 || f.pole_im[i] != 0)
-            return true;
-    return false;
+        any = any || f.pole_re[i] != 0 || f.pole_im[i] != 0;
+    return any && agrees(f.E.coef[0], value_at_zero(f.E, f.pole_re, f.pole_im)) &&
+           (f.P.coef[0] == 0 || agrees(f.P.coef[0], value_at_zero(f.P, f.zero_re, f.zero_im)));
 }
 
 // P(s)/E(s) from the stored poles and zeros and the leading coefficients, as

@@ -33,8 +33,9 @@ struct TLadderSection {
 std::vector<TLadderSection> ladder_sections(const TFilter& filter);
 
 // The filter's own H(s) = P(s)/E(s), constants included, from its stored poles
-// and zeros (from the polynomials when it has none): the expanded coefficients
-// of an order-39 filter lose every digit near its band edge in extended.
+// and zeros (from the polynomials when it has none, or roots that do not give
+// E(0) and P(0)): the expanded coefficients of an order-39 filter lose every
+// digit near its band edge in extended.
 TComplex filter_response(const TFilter& filter, TComplex s);
 
 // Its group delay −d arg H(jw)/dw (s for w in rad/s), as a sum over the poles

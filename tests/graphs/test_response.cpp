@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/engine_support.h"
+#include "exports/export_support.h"
 #include "table/compute.h"
 #include "graphs/interaction.h"
 #include "graphs/plot_frame.h"
 #include "graphs/recording_canvas.h"
 #include "graphs/response.h"
 #include "networks/filter_circuits.h"
+#include "networks/ladder_chain.h"
 #include "numeric/linear_solve.h"
 #include "parts/real_parts.h"
 #include "support/scripted_ui.h"
@@ -883,5 +885,33 @@ TEST_F(ResponseTest, RealLadderBesideTheIdealCurve)
         plot(c.kind, 0.1L, 10, c.ymin, c.ymax);
         for (const TFigure& f : canvas.of_kind(TFigure::Kind::polyline))
             EXPECT_NE(f.style, TPenStyle::dotted) << c.kind;
+    }
+}
+
+// The curve file of a Cauer 23 (0.1/100 dB) across its band edge, where E(jw)
+// is ~1e-15 of the sum of its terms: its magnitude and phase are those of its
+// ladder, along the chain, not what the expanded polynomials round to (tenths
+// of a dB off there).
+TEST(CurveFileValues, HighOrderAtItsBandEdgeIsItsLadder)
+{
+    TState st;
+    compute_table(st, {{23, 1, 1, 100, 0.1L}});
+    const TFilter& f = st.table.filters[1];
+    const TCircuit c = ladder_circuit(f, st.params);
+    const TLadderChain chain = *ladder_chain(c);
+    const std::vector<extended> values = element_values<extended>(c);
+    // The plot leaves the constants' signs out.
+    const extended sign = (f.P.cte < 0) != (f.E.cte < 0) ? -1 : 1;
+    for (int k = 0; k <= 150; ++k) {
+        const extended w = 0.9L + 0.15L * k / 150;
+        const extended gain = chain_gain<extended>(chain, values, w);
+        if (!(gain > 1E-10L))
+            continue;
+        const extended dB = 10 * std::log10(gain);
+        EXPECT_NEAR(magnitude_value(f, w), dB, 1E-9L * (1 + std::fabs(dB))) << "w = " << w;
+        const extended phase = argument(sign * chain_response(chain, values, w)) * 180 / pi;
+        extended d = phase_value(f, w) - phase;
+        d -= 360 * nearest(d / 360);  // the same angle on either side of ±180
+        EXPECT_NEAR(d, 0, 1E-9L) << "w = " << w;
     }
 }

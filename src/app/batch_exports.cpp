@@ -131,14 +131,15 @@ void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& pat
         graphs.transform = transform_of(*t);
         graphs.transform_hz = t->hz;
     }
-    // The magnitude of each ladder as bought beside the ideal one; a filter
-    // without a ladder has only its ideal curve.
-    if (request.parts && kind == kind_magnitude)
+    // The magnitude, phase or delay of each ladder as bought beside the ideal
+    // one; a filter without a ladder has only its ideal curve.
+    if (request.parts && (kind == kind_magnitude || kind == kind_phase || kind == kind_group_delay))
         for (int i = 1; i <= st.table.nfil; ++i)
             try {
                 graphs.real_ladders.push_back(
                     {i, real_ladder_circuit(st.table.filters[static_cast<std::size_t>(i)], st.params, *request.parts,
-                                            request.scale, transform)});
+                                            request.scale, transform),
+                     st.table.revision});
             } catch (const TExportRefused&) {
             }
     TGraphContext c{st.table, st.params, graphs, ui};

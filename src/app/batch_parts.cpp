@@ -40,9 +40,9 @@ const char* const parts_options_help =
     "                    máscara, ou o histograma da atenuação máxima na banda\n"
     "                    passante (com --monte-carlo; ARQUIVO-N.svg do filtro N\n"
     "                    quando a tabela tem vários)\n"
-    "Com --series ou --q, --list, --spice, --touchstone e --plot modulo levam a rede\n"
-    "ladder com as peças reais, também a transformada por --highpass, --bandpass,\n"
-    "--bandstop ou --dual.\n";
+    "Com --series ou --q, --list, --spice, --touchstone e --plot modulo, fase e\n"
+    "atraso levam a rede ladder com as peças reais, também a transformada por\n"
+    "--highpass, --bandpass, --bandstop ou --dual.\n";
 
 namespace {
 

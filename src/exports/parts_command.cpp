@@ -4,6 +4,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "exports/export_file.h"
 #include "exports/spice.h"
@@ -11,7 +12,9 @@
 #include "graphs/svg_canvas.h"
 #include "model/text_forms.h"
 #include "networks/filter_circuits.h"
+#include "parts/mask.h"
 #include "parts/parts_study.h"
+#include "specs/mask.h"
 #include "synthesis/listings.h"
 
 namespace {
@@ -55,6 +58,38 @@ extended ask_tolerance(TUserInterface& ui, const std::string& prompt, extended p
     return t / 100;
 }
 
+// The mask in the units shown: the filter's own proposed (its passband edge,
+// where its ladder reaches Amin, Amax, Amin; a band's upper edges), checked as
+// --mask checks it. Nothing when the answers are the proposal: the study takes
+// the filter's own as it is.
+std::optional<std::vector<extended>> ask_mask(TUserInterface& ui, const TFilter& f, const TParams& params,
+                                              const TTransform& t, extended w_factor, const std::string& unit_name)
+{
+    extended Omega_s = 0;
+    try {
+        Omega_s = own_stop_edge(f, ladder_circuit(f, params));
+    } catch (const TExportRefused&) {
+        // No ladder: the study says so.
+    }
+    const bool band = t.kind == TTransformKind::bandpass || t.kind == TTransformKind::bandstop;
+    const std::string upper = band ? " superior" : "";
+    const TMask proposed{image_frequency(t, 1, true) * w_factor,
+                         Omega_s > 1 ? image_frequency(t, Omega_s, true) * w_factor : 0, f.Amax, f.Amin};
+    TMask m = proposed;
+    ui.ask_real("Máscara: FP, borda" + upper + " da banda passante (" + unit_name + ")", m.Fp);
+    ui.ask_real("Máscara: FS, borda" + upper + " da banda de rejeição (" + unit_name + ")", m.Fs);
+    ui.ask_real("Máscara: AMAX, atenuação máxima na banda passante (dB)", m.Amax);
+    ui.ask_real("Máscara: AMIN, atenuação mínima na banda de rejeição (dB)", m.Amin);
+    if (m.Fp == proposed.Fp && m.Fs == proposed.Fs && m.Amax == proposed.Amax && m.Amin == proposed.Amin)
+        return std::nullopt;
+    std::string error = mask_values_error(m);
+    if (error.empty())
+        error = mask_edges_error(t, m.Fp / w_factor, m.Fs / w_factor, 1 / w_factor, unit_name);
+    if (!error.empty())
+        throw TBadAnswer{"máscara: " + error};
+    return std::vector<extended>{m.Fp / w_factor, m.Fs / w_factor, m.Amax, m.Amin};
+}
+
 void offer_image(TUserInterface& ui, const std::string& question, TSvgCanvas& canvas)
 {
     if (!ui.ask_yes_no(question))
@@ -67,31 +102,37 @@ void offer_image(TUserInterface& ui, const std::string& question, TSvgCanvas& ca
 
 }  // namespace
 
-void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform)
+std::optional<TRealLadderCurve> PecasReais1Click(TState& st, TUserInterface& ui,
+                                                 const std::optional<TTransformRequest>& transform)
 {
     std::int32_t i = 1;
     ui.ask_int("Número do filtro:", i);
     if (i < 1 || i > st.table.nfil) {
         ui.log_line("Número inexistente");
-        return;
+        return std::nullopt;
     }
     const TFilter& f = st.table.filters[static_cast<std::size_t>(i)];
     if (!st.table.computed) {
         ui.log_line("* Tabela não calculada");
-        return;
+        return std::nullopt;
     }
     TPartsStudy study;
+    std::string unit_name = "rad/s";
     if (transform) {
         // The transformed ladder's values are those of the parts already.
         ui.log_line("Transformação escolhida: rede ladder " + transform_caption(*transform) +
                     (transform->dual ? ", forma dual" : "") + ", impedâncias x " + short_real(transform->Z));
         study.transform = transform;
         study.w_factor = transform->hz ? 1 / (2 * std::numbers::pi_v<extended>) : 1;
+        unit_name = transform->hz ? "Hz" : "rad/s";
     } else {
         ask_denormalisation(st, ui, "Desnormalizar a rede (os valores padronizados são os das peças)?");
         const TExportScale scale = export_scale(st.ladder);
         study.scale = {scale.Z, scale.W};
-        study.w_factor = scale.w_factor;
+        // Declined, the ladder stays normalised whatever factor was given before.
+        const bool denormalised = scale.Z != 1 || scale.W != 1;
+        study.w_factor = denormalised ? scale.w_factor : 1;
+        unit_name = denormalised && scale.hz ? "Hz" : "rad/s";
     }
     // The losses at the passband edge, or at the centre of a band.
     study.parts.losses.w0 = centre_of(ladder_transform(transform));
@@ -112,16 +153,17 @@ void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTrans
         request.samples = samples;
         if (samples > 0)
             study.monte_carlo = request;
+        study.mask = ask_mask(ui, f, st.params, ladder_transform(transform), study.w_factor, unit_name);
     } catch (const TBadAnswer& e) {
         ui.log_line("* " + e.message);
-        return;
+        return std::nullopt;
     }
     TPartsOutcome o;
     try {
         o = study_parts(f, st.params, study, ui);
     } catch (const TExportRefused& e) {
         ui.log_line(std::string("* Peças reais: ") + e.what());
-        return;
+        return std::nullopt;
     }
     log_parts(ui, i, study, o);
     if (o.monte_carlo && !o.monte_carlo->stopped) {
@@ -133,4 +175,5 @@ void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTrans
         offer_image(ui, "Salvar o histograma da atenuação máxima (SVG)?", histogram);
     }
     ui.log_line("--//--");
+    return TRealLadderCurve{i, o.real, st.table.revision};
 }

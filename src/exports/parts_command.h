@@ -8,8 +8,13 @@
 
 #include <optional>
 
+#include "graphs/graph_state.h"
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "transforms/transform_listing.h"
 
-void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform = {});
+// The mask is asked last (FP FS AMAX AMIN in the units shown, the filter's own
+// proposed) and refused as --mask refuses it. Returns the real ladder for the
+// graph windows (keep_real_ladder), nothing when no study was made.
+std::optional<TRealLadderCurve> PecasReais1Click(TState& st, TUserInterface& ui,
+                                                 const std::optional<TTransformRequest>& transform = {});

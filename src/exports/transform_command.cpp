@@ -50,6 +50,7 @@ void Transformar1Click(const TState& st, TGraphState& graphs, std::optional<TTra
         chosen.reset();
         graphs.transform.reset();
         graphs.transform_hz = false;
+        graphs.real_ladders.clear();  // ladders of another frequency axis
         ui.log_line("Sem transformação: gráficos e exportações da passa-baixas normalizada");
         ui.log_line("--//--");
         return;
@@ -72,6 +73,7 @@ void Transformar1Click(const TState& st, TGraphState& graphs, std::optional<TTra
     chosen = r;
     graphs.transform = transform_of(r);
     graphs.transform_hz = true;
+    graphs.real_ladders.clear();
     ui.log_line("Transformação: " + transform_caption(r) +
                 "; os gráficos e a exportação mostram o filtro transformado");
     ui.log_line("Filtro no. " + fmt_int(i) + " transformado:");

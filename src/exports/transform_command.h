@@ -13,7 +13,8 @@
 
 // Asks for the transform (proposing the one chosen before), lists the
 // transformed ladder of the filter asked for and sets `chosen` and the graphs'
-// transform; kind 0 (passa-baixas) clears both. Bad values are logged and
-// change nothing.
+// transform; kind 0 (passa-baixas) clears both. The graphs' real ladders go
+// with the transform they were made in. Bad values are logged and change
+// nothing.
 void Transformar1Click(const TState& st, TGraphState& graphs, std::optional<TTransformRequest>& chosen,
                        TUserInterface& ui);

@@ -45,6 +45,7 @@ inline TPlotMask shown_mask(const TMask& mask)
 struct TRealLadderCurve {
     int filter = 0;
     TCircuit circuit;
+    std::uint64_t revision = 0;  // the table's: a table changed since has no such ladder
 };
 
 struct TGraphState {
@@ -84,8 +85,8 @@ struct TGraphState {
     std::optional<TTransform> transform;
     bool transform_hz = false;
     TPlotMask mask;
-    // Ladders as bought (standard values, losses), drawn on the magnitude plot
-    // in their filter's pen, the ideal curve beside them dotted.
+    // Ladders as bought (standard values, losses), drawn on the magnitude, phase
+    // and delay plots in their filter's pen, the ideal curve beside them dotted.
     std::vector<TRealLadderCurve> real_ladders;
 
     // One rubber band serves both windows.

@@ -11,6 +11,7 @@
 #include "graphs/plot_frame.h"
 #include "engine/poly.h"
 #include "model/text_forms.h"
+#include "networks/filter_circuits.h"
 #include "networks/ladder_chain.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
@@ -50,7 +51,10 @@ extended polynomial_value(int kind, const TFilter& filter, const TPoly& dE, exte
     switch (kind) {
     case kind_characteristic: return characteristic_value(filter, w);
     case kind_magnitude: return magnitude_value(filter, w);
-    case kind_group_delay: return group_delay_value(filter.E, dE, w);
+    case kind_group_delay: {
+        const extended d = filter_group_delay(filter, w);
+        return std::isfinite(d) ? d : group_delay_value(filter.E, dE, w);
+    }
     case kind_phase: return phase_value(filter, w);
     }
     return NAN;
@@ -63,13 +67,13 @@ extended transformed_value(int kind, const TFilter& filter, const TTransform& t,
     const extended w = hz ? 2 * std::numbers::pi_v<extended> * x : x;
     switch (kind) {
     case kind_magnitude: {
-        extended q = squared_magnitude(transformed_response(filter.P, filter.E, t, w));
+        extended q = squared_magnitude(transformed_response(filter, t, w));
         if (q == 0)
             q = 1E-20L;  // a transmission zero on the sample
         return 10 * std::log10(q);
     }
-    case kind_phase: return argument(transformed_response(filter.P, filter.E, t, w)) * 180 / std::numbers::pi_v<extended>;
-    case kind_group_delay: return transformed_group_delay(filter.P, filter.E, t, w);
+    case kind_phase: return argument(transformed_response(filter, t, w)) * 180 / std::numbers::pi_v<extended>;
+    case kind_group_delay: return transformed_group_delay(filter, t, w);
     }
     return NAN;
 }
@@ -252,17 +256,27 @@ void switch_off_what_the_ranges_forbid(TGraphContext& c, extended wmin, extended
         c.graphs.grid = false;
 }
 
-// The magnitude (dB) of a real ladder at the columns' frequencies, along its
-// chain: normalised rad/s, or the axis' unit of a transform.
-void real_ladder_curve(const TGraphState& g, const TCircuit& c, const TSampleColumns& columns, std::vector<double>& y)
+// The magnitude (dB), phase (degrees) or group delay (s) of a real ladder at
+// the columns' frequencies, along its chain: normalised rad/s, or the axis'
+// unit of a transform.
+void real_ladder_curve(const TGraphState& g, int kind, const TCircuit& c, const TSampleColumns& columns,
+                       std::vector<double>& y)
 {
     const std::optional<TLadderChain> chain = ladder_chain(c);
     const std::vector<extended> values = element_values<extended>(c);
     const extended unit = g.transform && g.transform_hz ? 2 * std::numbers::pi_v<extended> : 1;
     for (int k = 0; k < columns.count(); ++k) {
         const extended w = columns.w[static_cast<std::size_t>(k)] * unit;
-        const extended gain = chain ? chain_gain<extended>(*chain, values, w) : transducer_gain(c, w);
-        y[static_cast<std::size_t>(k)] = static_cast<double>(10 * std::log10(std::max(gain, 1E-20L)));
+        extended value = NAN;
+        if (kind == kind_magnitude) {
+            const extended gain = chain ? chain_gain<extended>(*chain, values, w) : transducer_gain(c, w);
+            value = 10 * std::log10(std::max(gain, 1E-20L));
+        } else if (chain && kind == kind_phase) {
+            value = argument(chain_response(*chain, values, w)) * 180 / std::numbers::pi_v<extended>;
+        } else if (chain && kind == kind_group_delay) {
+            value = chain_group_delay(*chain, values, w);
+        }
+        y[static_cast<std::size_t>(k)] = static_cast<double>(value);
     }
 }
 
@@ -291,14 +305,16 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
             screen_curve(g, kind, filter, columns, y);
         }
         set_curve_pen(canvas, i, g.black_white);
-        const auto real = kind == kind_magnitude ? std::find_if(g.real_ladders.begin(), g.real_ladders.end(),
-                                                                 [&](const TRealLadderCurve& r) { return r.filter == i; })
-                                                  : g.real_ladders.end();
+        const auto real = kind == kind_characteristic
+                              ? g.real_ladders.end()
+                              : std::find_if(g.real_ladders.begin(), g.real_ladders.end(), [&](const TRealLadderCurve& r) {
+                                    return r.filter == i && r.revision == c.table.revision;
+                                });
         if (real != g.real_ladders.end())
             canvas.set_pen_style(TPenStyle::dotted);
         draw_samples(canvas, g, columns.first, y, drawn);
         if (real != g.real_ladders.end()) {
-            real_ladder_curve(g, real->circuit, columns, y);
+            real_ladder_curve(g, kind, real->circuit, columns, y);
             set_curve_pen(canvas, i, g.black_white);
             draw_samples(canvas, g, columns.first, y, drawn);
         }
@@ -334,7 +350,7 @@ extended largest_delay(const TGraphContext& c, const TTransform& t)
     for (int i = 1; i <= std::clamp(c.table.nfil, 0, max_filters); ++i)
         for (int k = 0; k <= 400; ++k) {
             const extended w = view.wmin + (view.wmax - view.wmin) * k / 400;
-            const extended d = transformed_group_delay(c.table.filters[i].P, c.table.filters[i].E, t, w);
+            const extended d = transformed_group_delay(c.table.filters[i], t, w);
             if (std::isfinite(d))
                 largest = std::max(largest, d);
         }
@@ -416,6 +432,9 @@ extended characteristic_value(const TFilter& filter, extended w)
 
 extended magnitude_value(const TFilter& filter, extended w)
 {
+    if (const extended h = squared_magnitude(filter_response(filter, TComplex(0, w))); std::isfinite(h))
+        return 4.342944818L * std::log(h == 0 ? 1E-20L : h);  // a transmission zero on the sample: about −200 dB
+    // E(jw) = 0: the ratio's floor as below.
     extended e = squared_magnitude(value_at_jw(filter.E, w)) * filter.E.cte * filter.E.cte;
     if (e == 0)
         e = 1E-20L;
@@ -435,7 +454,12 @@ extended group_delay_value(const TPoly& E, const TPoly& dE, extended w)
 
 extended phase_value(const TFilter& filter, extended w)
 {
-    const TComplex h = value_at_jw(filter.P, w) / value_at_jw(filter.E, w);
+    // The constants' signs left out, as the screen's curve leaves them.
+    TComplex h = filter_response(filter, TComplex(0, w));
+    if (!is_finite(h))
+        h = value_at_jw(filter.P, w) / value_at_jw(filter.E, w);
+    else if ((filter.P.cte < 0) != (filter.E.cte < 0))
+        h = -h;
     extended y = std::atan(h.im / h.re) * 180 / std::numbers::pi_v<extended>;
     if (h.re < 0) {
         if (h.im > 0)
@@ -444,6 +468,12 @@ extended phase_value(const TFilter& filter, extended w)
             y = y - 180;
     }
     return y;
+}
+
+void keep_real_ladder(TGraphState& g, TRealLadderCurve curve)
+{
+    std::erase_if(g.real_ladders, [&](const TRealLadderCurve& r) { return r.filter == curve.filter; });
+    g.real_ladders.push_back(std::move(curve));
 }
 
 TPoly derivative(const TPoly& p)

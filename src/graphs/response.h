@@ -5,7 +5,9 @@
 //
 // The curves are drawn in double precision, from the poles and zeros (the
 // characteristic function from Chebyshev series of X and Y); the curve file is
-// computed from the polynomials in extended.
+// computed in extended, from the poles and zeros too (filter_response: the
+// expanded polynomials of order 23 and up have lost their digits at the band
+// edge), from the polynomials for a filter without them.
 
 #include <optional>
 #include <string>
@@ -47,8 +49,9 @@ std::optional<int> value_to_row(const TGraphState& g, extended y);
 extended column_to_frequency(const TGraphState& g, extended column);
 extended row_to_value(const TGraphState& g, extended row);
 
-// The value of each kind at the frequency w from the polynomials, in extended:
-// the curve file's values. The group delay takes E′(s) (derivative()).
+// The value of each kind at the frequency w, in extended: the curve file's
+// values. group_delay_value is the polynomials' delay of 1/E, from E′(s)
+// (derivative()).
 extended compressed_characteristic(extended K);  // K, or sign(K)·(1 + log10|K|) beyond ±1
 extended characteristic_value(const TFilter& filter, extended w);
 extended magnitude_value(const TFilter& filter, extended w);
@@ -57,6 +60,9 @@ extended phase_value(const TFilter& filter, extended w);
 
 // p′(s): the coefficients k·coef[k], the same constant.
 TPoly derivative(const TPoly& p);
+
+// Keeps a filter's real ladder for the plots, in place of the one it had.
+void keep_real_ladder(TGraphState& g, TRealLadderCurve curve);
 
 // The graph commands of the main menu: nothing unless the table is computed;
 // they start again from the graph parameters, and the plot is no longer out of date.

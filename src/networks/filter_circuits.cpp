@@ -7,6 +7,7 @@
 
 #include "model/lattice_text.h"
 #include "model/text_forms.h"
+#include "numeric/horner.h"
 #include "numeric/wide.h"
 
 namespace {
@@ -24,40 +25,64 @@ std::string value_text(extended x)
 using W = wide;
 using WComplex = TComplexOf<W>;
 
-// cte·Σ coef[i]·s^i of a stored polynomial, at width W.
-WComplex stored_poly_at(const TPoly& p, const WComplex& s)
+// cte·Σ coef[i]·s^i of a stored polynomial, in R.
+template <class R>
+TComplexOf<R> stored_poly_at(const TPoly& p, const TComplexOf<R>& s)
 {
-    WComplex v(W(0));
+    TComplexOf<R> v(R(0));
     for (int i = std::clamp(p.degree, -1, max_poly_degree); i >= 0; --i)
-        v = v * s + WComplex(W(p.coef[i]));
-    return W(p.cte) * v;
+        v = v * s + TComplexOf<R>(R(p.coef[i]));
+    return R(p.cte) * v;
 }
 
-// A computed filter keeps its poles, all in the left half-plane.
+// coef[degree]·Π(−r) over the stored roots r: the polynomial's value at s = 0.
+extended value_at_zero(const TPoly& p, const TOrderArray& re, const TOrderArray& im)
+{
+    TComplex v(p.coef[std::clamp(p.degree, 0, max_poly_degree)]);
+    for (int i = 1; i <= std::min(p.degree, max_order); ++i)
+        v = v * -TComplex(re[i], im[i]);
+    return v.re;
+}
+
+bool agrees(extended a, extended b)
+{
+    return std::fabs(a - b) <= 1E-6L * std::fabs(a);
+}
+
+// A computed filter keeps its poles, all in the left half-plane, and its zeros;
+// an entry being recomputed may hold the roots of other polynomials: the roots
+// must give E(0) and P(0), where the coefficients are exact.
 bool poles_stored(const TFilter& f)
 {
+    bool any = false;
     for (int i = 1; i <= std::min(f.E.degree, max_order); ++i)
-        if (f.pole_re[i] != 0 || f.pole_im[i] != 0)
-            return true;
-    return false;
+        any = any || f.pole_re[i] != 0 || f.pole_im[i] != 0;
+    return any && agrees(f.E.coef[0], value_at_zero(f.E, f.pole_re, f.pole_im)) &&
+           (f.P.coef[0] == 0 || agrees(f.P.coef[0], value_at_zero(f.P, f.zero_re, f.zero_im)));
 }
 
-// |P(jw)/E(jw)|² from the stored poles and zeros and the leading coefficients,
-// as the listings show them: the product form keeps its digits in a steep
+// P(s)/E(s) from the stored poles and zeros and the leading coefficients, as
+// the listings show them: the product form keeps its digits in a steep
 // transition, where the coefficient form rounded to extended has lost them at
 // order 30 (a filter given by its coefficients alone is taken at its word).
+template <class R>
+TComplexOf<R> response_at(const TFilter& f, const TComplexOf<R>& s)
+{
+    using Z = TComplexOf<R>;
+    if (!poles_stored(f))
+        return stored_poly_at<R>(f.P, s) / stored_poly_at<R>(f.E, s);
+    Z p(R(f.P.cte) * R(f.P.coef[std::clamp(f.P.degree, 0, max_poly_degree)]));
+    for (int i = 1; i <= std::min(f.P.degree, max_order); ++i)
+        p = p * (s - Z(R(f.zero_re[i]), R(f.zero_im[i])));
+    Z e(R(f.E.cte) * R(f.E.coef[std::clamp(f.E.degree, 0, max_poly_degree)]));
+    for (int i = 1; i <= std::min(f.E.degree, max_order); ++i)
+        e = e * (s - Z(R(f.pole_re[i]), R(f.pole_im[i])));
+    return p / e;
+}
+
 W wanted_gain(const TFilter& f, const W& w)
 {
-    const WComplex s(W(0), w);
-    if (!poles_stored(f))
-        return squared_magnitude(WComplex(stored_poly_at(f.P, s) / stored_poly_at(f.E, s)));
-    WComplex p(W(f.P.cte) * W(f.P.coef[std::clamp(f.P.degree, 0, max_poly_degree)]));
-    for (int i = 1; i <= std::min(f.P.degree, max_order); ++i)
-        p = p * (s - WComplex(W(f.zero_re[i]), W(f.zero_im[i])));
-    WComplex e(W(f.E.cte) * W(f.E.coef[std::clamp(f.E.degree, 0, max_poly_degree)]));
-    for (int i = 1; i <= std::min(f.E.degree, max_order); ++i)
-        e = e * (s - WComplex(W(f.pole_re[i]), W(f.pole_im[i])));
-    return squared_magnitude(WComplex(p / e));
+    return squared_magnitude(response_at<W>(f, WComplex(W(0), w)));
 }
 
 // The transducer gain of the circuit with its node equations solved in T: in
@@ -397,6 +422,39 @@ private:
 };
 
 }  // namespace
+
+TComplex filter_response(const TFilter& filter, TComplex s)
+{
+    return response_at<extended>(filter, s);
+}
+
+extended filter_group_delay(const TFilter& filter, extended w)
+{
+    const TComplex s(0, w);
+    if (!poles_stored(filter)) {
+        // d arg q(jw)/dw = Re(q′/q); the delay is that of E less that of P.
+        const auto log_derivative = [&](const TPoly& q) {
+            TComplex f, f1;
+            horner(q, s, f, f1);
+            return (f1 / f).re;
+        };
+        return log_derivative(filter.E) - (filter.P.degree > 0 ? log_derivative(filter.P) : 0);
+    }
+    // Re 1/(jw − r) = −σ/(σ² + (w − ω)²) for each root r = σ + jω: a sum of
+    // terms of one sign per polynomial, free of the cancellation in E′/E.
+    const auto term = [&](extended sigma, extended omega) {
+        if (sigma == 0)
+            return extended(0);  // a root on the axis turns the phase by a step, without delay
+        const extended d = w - omega;
+        return -sigma / (sigma * sigma + d * d);
+    };
+    extended tau = 0;
+    for (int i = 1; i <= std::min(filter.E.degree, max_order); ++i)
+        tau += term(filter.pole_re[i], filter.pole_im[i]);
+    for (int i = 1; i <= std::min(filter.P.degree, max_order); ++i)
+        tau -= term(filter.zero_re[i], filter.zero_im[i]);
+    return tau;
+}
 
 std::vector<TLadderSection> ladder_sections(const TFilter& filter)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "networks/circuit.h"
+#include "numeric/complex.h"
 #include "model/filter.h"
 #include "model/params.h"
 
@@ -30,6 +31,16 @@ struct TLadderSection {
 
 // Sections 1..n; entry 0 unused.
 std::vector<TLadderSection> ladder_sections(const TFilter& filter);
+
+// The filter's own H(s) = P(s)/E(s), constants included, from its stored poles
+// and zeros (from the polynomials when it has none, or roots that do not give
+// E(0) and P(0)): the expanded coefficients of an order-39 filter lose every
+// digit near its band edge in extended.
+TComplex filter_response(const TFilter& filter, TComplex s);
+
+// Its group delay −d arg H(jw)/dw (s for w in rad/s), as a sum over the poles
+// and zeros off the axis.
+extended filter_group_delay(const TFilter& filter, extended w);
 
 // The normalised ladder between Rg and Rl. Refused when the ladder was not
 // realised, lacks an element, has a negative element, needs the extra elements

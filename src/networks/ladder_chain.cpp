@@ -1,6 +1,7 @@
 #include "networks/ladder_chain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -166,22 +167,72 @@ std::optional<TLadderChain> ladder_chain(const TCircuit& c)
 namespace {
 
 // An impedance as numerator over denominator, so that a lossless tank at its
-// resonance is a finite pair with a zero denominator, not an infinity.
-template <class R>
+// resonance is a finite pair with a zero denominator, not an infinity. C is a
+// complex number, or a complex number with its derivative (TJet).
+template <class C>
 struct TRatio {
-    TComplexOf<R> N, D;
+    C N, D;
+};
+
+// A value with its derivative by w, carried through sums and products (forward
+// differentiation): the group delay exactly, without a finite difference.
+struct TJet {
+    TComplex v, d;
+};
+
+TJet operator+(const TJet& a, const TJet& b)
+{
+    return {a.v + b.v, a.d + b.d};
+}
+
+TJet operator*(const TJet& a, const TJet& b)
+{
+    return {a.v * b.v, a.d * b.v + a.v * b.d};
+}
+
+// The branch impedances of the elements at w: R, jwL and 1/(jwC).
+template <class R>
+struct TComplexLeaves {
+    using C = TComplexOf<R>;
+    std::span<const R> values;
+    R w;
+    TRatio<C> operator()(TChainStep::TOp op, R x) const
+    {
+        switch (op) {
+        case TChainStep::resistor: return {C(x), C(R(1))};
+        case TChainStep::inductor: return {C(R(0), w * x), C(R(1))};
+        case TChainStep::capacitor: return {C(R(1)), C(R(0), w * x)};
+        default: return {C(R(0)), C(R(1))};
+        }
+    }
+};
+
+// The same with d/dw: j·L for jwL, j·C for the capacitor's denominator jwC.
+struct TJetLeaves {
+    std::span<const extended> values;
+    extended w;
+    TRatio<TJet> operator()(TChainStep::TOp op, extended x) const
+    {
+        const TComplex zero(0), one(1);
+        switch (op) {
+        case TChainStep::resistor: return {{TComplex(x), zero}, {one, zero}};
+        case TChainStep::inductor: return {{TComplex(0, w * x), TComplex(0, x)}, {one, zero}};
+        case TChainStep::capacitor: return {{one, zero}, {TComplex(0, w * x), TComplex(0, x)}};
+        default: return {{zero, zero}, {one, zero}};
+        }
+    }
 };
 
 // Runs the steps from the output back to the input: each branch's impedance
-// at w is built on a stack and handed to on_branch(shunt, Z) in turn.
-template <class R, class TOnBranch>
-void along_chain(const TLadderChain& chain, std::span<const R> values, R w, TOnBranch on_branch)
+// is built on a stack from leaves(op, value) and handed to
+// on_branch(shunt, Z) in turn.
+template <class C, class TLeaves, class TOnBranch>
+void along_chain(const TLadderChain& chain, const TLeaves& leaves, TOnBranch on_branch)
 {
-    using C = TComplexOf<R>;
     constexpr int small = 16;
-    TRatio<R> fixed[small];
-    std::vector<TRatio<R>> large;
-    TRatio<R>* stack = fixed;
+    TRatio<C> fixed[small];
+    std::vector<TRatio<C>> large;
+    TRatio<C>* stack = fixed;
     if (chain.depth > small) {
         large.resize(static_cast<std::size_t>(chain.depth));
         stack = large.data();
@@ -190,19 +241,15 @@ void along_chain(const TLadderChain& chain, std::span<const R> values, R w, TOnB
     for (const TChainStep& step : chain.steps) {
         switch (step.op) {
         case TChainStep::resistor:
-            stack[++top] = {C(values[static_cast<std::size_t>(step.index)]), C(R(1))};
-            break;
         case TChainStep::inductor:
-            stack[++top] = {C(R(0), w * values[static_cast<std::size_t>(step.index)]), C(R(1))};
-            break;
         case TChainStep::capacitor:
-            stack[++top] = {C(R(1)), C(R(0), w * values[static_cast<std::size_t>(step.index)])};
+        case TChainStep::wire:
+            stack[++top] = leaves(step.op, leaves.values[static_cast<std::size_t>(step.index)]);
             break;
-        case TChainStep::wire: stack[++top] = {C(R(0)), C(R(1))}; break;
         case TChainStep::series:
         case TChainStep::parallel: {
-            const TRatio<R>& y = stack[top--];
-            TRatio<R>& x = stack[top];
+            const TRatio<C>& y = stack[top--];
+            TRatio<C>& x = stack[top];
             // Z1 + Z2 = (N1·D2 + N2·D1)/(D1·D2); Z1 ∥ Z2 = N1·N2/(N1·D2 + N2·D1).
             const C cross = x.N * y.D + y.N * x.D;
             if (step.op == TChainStep::series)
@@ -217,21 +264,16 @@ void along_chain(const TLadderChain& chain, std::span<const R> values, R w, TOnB
     }
 }
 
-}  // namespace
-
-template <class R>
-R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
-{
-    // From the load back to the source, with (V, I) scaled by a common factor q
-    // that the branches' denominators make: V = Rl, I = 1 at the output; across
-    // a shunt Z = N/D, I += V·D/N (everything times N); across a series one,
-    // V += I·N/D (everything times D). At the input Vs = V + Rg·I, and
-    // V(out)/Vs = q·Rl/Vs.
-    using C = TComplexOf<R>;
-    C V(static_cast<R>(chain.Rl));
-    C I(R(1));
-    C q(R(1));
-    along_chain<R>(chain, values, w, [&](bool shunt, const TRatio<R>& z) {
+// From the load back to the source, with (V, I) scaled by a common factor q
+// that the branches' denominators make: V = Rl, I = 1 at the output; across a
+// shunt Z = N/D, I += V·D/N (everything times N); across a series one,
+// V += I·N/D (everything times D). At the input Vs = V + Rg·I, and
+// V(out)/Vs = q·Rl/Vs.
+template <class C>
+struct TBackwards {
+    C V, I, q;
+    void cross(bool shunt, const TRatio<C>& z)
+    {
         if (shunt) {
             I = I * z.N + V * z.D;
             V = V * z.N;
@@ -241,11 +283,46 @@ R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
             I = I * z.D;
             q = q * z.D;
         }
-    });
+    }
+};
+
+// q and Vs for a source of q·(Rl + Rg·…) behind Rg.
+template <class C, class TLeaves>
+TBackwards<C> carried_back(const TLadderChain& chain, const TLeaves& leaves, const C& Rl, const C& Rg, const C& one)
+{
+    TBackwards<C> b{Rl, one, one};
+    along_chain<C>(chain, leaves, [&](bool shunt, const TRatio<C>& z) { b.cross(shunt, z); });
+    b.V = b.V + b.I * Rg;
+    return b;
+}
+
+}  // namespace
+
+template <class R>
+R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
+{
+    using C = TComplexOf<R>;
     const R Rg = static_cast<R>(chain.Rg);
     const R Rl = static_cast<R>(chain.Rl);
-    const C Vs = V + I * Rg;
-    return 4 * Rg * Rl * squared_magnitude(q) / squared_magnitude(Vs);
+    const TBackwards<C> b = carried_back<C>(chain, TComplexLeaves<R>{values, w}, C(Rl), C(Rg), C(R(1)));
+    return 4 * Rg * Rl * squared_magnitude(b.q) / squared_magnitude(b.V);
+}
+
+TComplex chain_response(const TLadderChain& chain, std::span<const extended> values, extended w)
+{
+    const TBackwards<TComplex> b = carried_back<TComplex>(chain, TComplexLeaves<extended>{values, w},
+                                                          TComplex(chain.Rl), TComplex(chain.Rg), TComplex(1));
+    return 2 * std::sqrt(chain.Rg * chain.Rl) * (b.q / b.V);
+}
+
+extended chain_group_delay(const TLadderChain& chain, std::span<const extended> values, extended w)
+{
+    const TJet zero{TComplex(0), TComplex(0)};
+    const TBackwards<TJet> b =
+        carried_back<TJet>(chain, TJetLeaves{values, w}, TJet{TComplex(chain.Rl), zero.v},
+                           TJet{TComplex(chain.Rg), zero.v}, TJet{TComplex(1), zero.v});
+    // H = 2·√(Rg·Rl)·q/Vs: −d arg H/dw = −Im(q′/q − Vs′/Vs).
+    return -(b.q.d / b.q.v - b.V.d / b.V.v).im;
 }
 
 TChainMatrix chain_matrix(const TLadderChain& chain, std::span<const extended> values, extended w)
@@ -253,7 +330,7 @@ TChainMatrix chain_matrix(const TLadderChain& chain, std::span<const extended> v
     // The two columns of the matrix are the input's (V, I) for the output's
     // (1, 0) and (0, 1), carried back through the branches as in chain_gain.
     TChainMatrix m;
-    along_chain<extended>(chain, values, w, [&](bool shunt, const TRatio<extended>& z) {
+    along_chain<TComplex>(chain, TComplexLeaves<extended>{values, w}, [&](bool shunt, const TRatio<TComplex>& z) {
         if (shunt)
             m = {m.A * z.N, m.B * z.N, m.C * z.N + m.A * z.D, m.D * z.N + m.B * z.D, m.q * z.N};
         else

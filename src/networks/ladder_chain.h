@@ -54,6 +54,14 @@ std::optional<TLadderChain> ladder_chain(const TCircuit& c);
 template <class R>
 R chain_gain(const TLadderChain& chain, std::span<const R> values, R w);
 
+// H(jw) = 2·√(Rg/Rl)·V(out)/Vs, whose |H|² is chain_gain: the phase of the
+// ladder as built, from its own elements.
+TComplex chain_response(const TLadderChain& chain, std::span<const extended> values, extended w);
+
+// Its group delay −d arg H/dw, the derivative carried along the chain with the
+// values (exact, no finite difference); not a number on a transmission zero.
+extended chain_group_delay(const TLadderChain& chain, std::span<const extended> values, extended w);
+
 // The chain matrix [A B; C D] at w, times a common factor q that keeps it
 // finite where a lossless tank resonates: the matrix is [A B; C D]/q. With
 // the element values given, as a sample's.

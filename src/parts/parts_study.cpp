@@ -65,6 +65,12 @@ void envelope_range(const TTransform& t, extended Omega_p, extended Omega_s, TMo
 
 }  // namespace
 
+extended own_stop_edge(const TFilter& filter, const TCircuit& lowpass)
+{
+    const std::optional<TLadderChain> chain = ladder_chain(lowpass);
+    return chain ? edge_above(*chain, lowpass, 1, filter.Amin) : 0;
+}
+
 TPartsOutcome study_parts(const TFilter& filter, const TParams& params, const TPartsStudy& study,
                           TUserInterface& ui)
 {
@@ -80,8 +86,8 @@ TPartsOutcome study_parts(const TFilter& filter, const TParams& params, const TP
         Omega_s = lowpass_edge(t, (*study.mask)[1]);
         Amax = (*study.mask)[2];
         Amin = (*study.mask)[3];
-    } else if (const std::optional<TLadderChain> chain = ladder_chain(o.lowpass)) {
-        Omega_s = edge_above(*chain, o.lowpass, 1, filter.Amin);
+    } else {
+        Omega_s = own_stop_edge(filter, o.lowpass);
     }
     if (!(Omega_s > Omega_p))
         throw TExportRefused("a atenuação mínima não é alcançada acima da banda passante");

@@ -29,6 +29,10 @@ TTransform ladder_transform(const std::optional<TTransformRequest>& transform);
 // final) for a transformed ladder.
 TPartScale parts_scale(const std::optional<TTransformRequest>& transform, const TPartScale& lowpass);
 
+// The stopband edge of the filter's own mask: Ω where its lowpass ladder
+// (ladder_circuit) reaches Amin above the passband; 0 when it never does.
+extended own_stop_edge(const TFilter& filter, const TCircuit& lowpass);
+
 struct TPartsStudy {
     TRealParts parts;       // losses.w0 in the ladder's rad/s
     TPartScale scale;       // of the denormalised parts of the lowpass

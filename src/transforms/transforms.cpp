@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "networks/filter_circuits.h"
 #include "networks/ladder_chain.h"
-#include "numeric/horner.h"
 
 namespace {
 
@@ -324,20 +324,6 @@ TBranch dual_branch(const TBranch& b)
     return d;
 }
 
-// P(p)/E(p) with the constants.
-TComplex ratio_at(const TPoly& P, const TPoly& E, TComplex p)
-{
-    return (P.cte * horner(P, p)) / (E.cte * horner(E, p));
-}
-
-// q′(p)/q(p).
-TComplex log_derivative(const TPoly& q, TComplex p)
-{
-    TComplex f, f1;
-    horner(q, p, f, f1);
-    return f1 / f;
-}
-
 }  // namespace
 
 TCircuit lowpass(const TCircuit& c, extended wc)
@@ -458,11 +444,13 @@ extended image_frequency(const TTransform& t, extended Omega, bool upper)
     return upper ? above : w0 / above * w0;
 }
 
-TComplex transformed_response(const TPoly& P, const TPoly& E, const TTransform& t, extended w)
+TComplex transformed_response(const TFilter& filter, const TTransform& t, extended w)
 {
+    const TPoly& P = filter.P;
+    const TPoly& E = filter.E;
     const extended Omega = lowpass_frequency(t, w);
     if (std::isfinite(Omega))
-        return ratio_at(P, E, TComplex(0, Omega));
+        return filter_response(filter, TComplex(0, Omega));
     if (P.degree < E.degree)
         return 0;
     // Degrees equal: P(p)/E(p) → cte·a_n/(cte·b_n).
@@ -470,14 +458,12 @@ TComplex transformed_response(const TPoly& P, const TPoly& E, const TTransform& 
            TComplex(E.cte * E.coef[static_cast<std::size_t>(E.degree)]);
 }
 
-extended transformed_group_delay(const TPoly& P, const TPoly& E, const TTransform& t, extended w)
+extended transformed_group_delay(const TFilter& filter, const TTransform& t, extended w)
 {
     const extended Omega = lowpass_frequency(t, w);
     if (!std::isfinite(Omega))
         return 0;
-    const TComplex p(0, Omega);
-    // d arg q(jΩ)/dΩ = Re(q′/q); the delay is that of E less that of P.
-    const extended tau = log_derivative(E, p).re - (P.degree > 0 ? log_derivative(P, p).re : 0);
+    const extended tau = filter_group_delay(filter, Omega);
     const extended w0 = centre_of(t);
     const extended B = width_of(t);
     extended slope = 1;

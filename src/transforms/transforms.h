@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/filter.h"
 #include "networks/circuit.h"
 #include "numeric/complex.h"
 #include "numeric/poly.h"
@@ -82,13 +83,14 @@ extended lowpass_frequency(const TTransform& t, extended w);
 int image_count(const TTransform& t);
 extended image_frequency(const TTransform& t, extended Omega, bool upper);
 
-// H(p(jw)) = P(p)/E(p) with the constants; at p = ∞ the ratio of the leading
-// coefficients when the degrees agree, 0 otherwise.
-TComplex transformed_response(const TPoly& P, const TPoly& E, const TTransform& t, extended w);
+// H(p(jw)) = P(p)/E(p) with the constants, from the filter's poles and zeros
+// (filter_response); at p = ∞ the ratio of the leading coefficients when the
+// degrees agree, 0 otherwise.
+TComplex transformed_response(const TFilter& filter, const TTransform& t, extended w);
 
 // The group delay −d arg H(p(jw))/dw = τ(Ω)·dΩ/dw, with the lowpass delay τ
-// from E′/E and P′/P on the axis.
-extended transformed_group_delay(const TPoly& P, const TPoly& E, const TTransform& t, extended w);
+// from its poles and zeros (filter_group_delay).
+extended transformed_group_delay(const TFilter& filter, const TTransform& t, extended w);
 
 // The roots s of p(s) = r: one for a lowpass or highpass, two for a band. A
 // root at p = ∞ (r not finite) gives those of a highpass or bandpass at s = 0

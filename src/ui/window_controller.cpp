@@ -179,10 +179,14 @@ void TWindowController::Exportar1Click()
     run_command([this] { ::Exportar1Click(st_, ui_, transform_); });
 }
 
-// A Monte Carlo of a million samples takes seconds: "Parar" stops it.
+// A Monte Carlo of a million samples takes seconds: "Parar" stops it. The
+// graph windows draw the real ladder beside the ideal one from then on.
 void TWindowController::PecasReais1Click()
 {
-    run_computation([this] { ::PecasReais1Click(st_, ui_, transform_); });
+    run_computation([this] {
+        if (std::optional<TRealLadderCurve> real = ::PecasReais1Click(st_, ui_, transform_))
+            keep_real_ladder(graphs_, std::move(*real));
+    });
 }
 
 void TWindowController::Salvar2Click()

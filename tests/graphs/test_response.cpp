@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "engine/engine_support.h"
+#include "exports/export_support.h"
 #include "table/compute.h"
 #include "graphs/interaction.h"
 #include "graphs/plot_frame.h"
 #include "graphs/recording_canvas.h"
 #include "graphs/response.h"
+#include "networks/filter_circuits.h"
+#include "networks/ladder_chain.h"
+#include "numeric/linear_solve.h"
+#include "parts/real_parts.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "synthesis/filter_cases.h"
@@ -827,4 +832,86 @@ TEST_F(ResponseTest, MaskOverTheMagnitudeWhenShown)
     EXPECT_TRUE(graphs.mask.shown);
     plot(kind_phase, 0.1L, 10, -180, 180);
     EXPECT_TRUE(mask_lines().empty());
+}
+
+// A Cauer 5 with lossy inductors (Q = 10) as its real ladder: its magnitude,
+// phase and delay drawn solid in the filter's pen beside the ideal curve,
+// dotted, each sample on the row of the nodal analysis of the lossy circuit;
+// a table changed since leaves the real ladder out.
+TEST_F(ResponseTest, RealLadderBesideTheIdealCurve)
+{
+    st.params.salvarladder = true;
+    compute({{5, 1, 1}});
+    const TCircuit lossy = lossy_circuit(ladder_circuit(st.table.filters[1], st.params), {10, std::nullopt, 1});
+    // H = 2·√(Rg/Rl)·V(out) for 1 V behind Rg.
+    const auto nodal = [&](extended w) {
+        const std::vector<TComplex> V = solve_linear(node_equations(lossy, TComplex(0, w)));
+        return 2 * std::sqrt(lossy.Rg / lossy.Rl) * V[static_cast<std::size_t>(wired_nodes(lossy)[node_out] - 1)];
+    };
+    const auto value = [&](int kind, extended w) {
+        if (kind == kind_magnitude)
+            return 10 * std::log10(squared_magnitude(nodal(w)));
+        if (kind == kind_phase)
+            return argument(nodal(w)) * 180 / pi;
+        const extended h = 1E-6L * w;
+        return -argument(nodal(w + h) / nodal(w - h)) / (2 * h);
+    };
+    struct Case {
+        int kind;
+        extended ymin, ymax;
+    };
+    for (const Case c : {Case{kind_magnitude, -60, 5}, Case{kind_phase, -180, 180}, Case{kind_group_delay, -2, 10}}) {
+        graphs.real_ladders = {{1, lossy, st.table.revision}};
+        plot(c.kind, 0.1L, 10, c.ymin, c.ymax);
+        std::size_t real_points = 0, ideal_points = 0;
+        for (const TFigure& f : canvas.of_kind(TFigure::Kind::polyline)) {
+            EXPECT_EQ(f.pen, curve_colour(1));
+            if (f.style == TPenStyle::dotted) {
+                ideal_points += f.points.size();
+                continue;
+            }
+            for (const TPoint& p : f.points) {
+                ++real_points;
+                const extended y = value(c.kind, column_to_frequency(graphs, p.x));
+                // Rows held on the area's edges, and the phase's turn from 180° to −180°, aside.
+                if (y > c.ymin && y < c.ymax && std::fabs(y) < 179)
+                    EXPECT_NEAR(p.y, row_of(y), 1) << "kind " << c.kind << " at column " << p.x;
+            }
+        }
+        EXPECT_GT(real_points, 600u) << c.kind;
+        EXPECT_GT(ideal_points, 600u) << c.kind;
+
+        graphs.real_ladders.front().revision = st.table.revision - 1;
+        plot(c.kind, 0.1L, 10, c.ymin, c.ymax);
+        for (const TFigure& f : canvas.of_kind(TFigure::Kind::polyline))
+            EXPECT_NE(f.style, TPenStyle::dotted) << c.kind;
+    }
+}
+
+// The curve file of a Cauer 23 (0.1/100 dB) across its band edge, where E(jw)
+// is ~1e-15 of the sum of its terms: its magnitude and phase are those of its
+// ladder, along the chain, not what the expanded polynomials round to (tenths
+// of a dB off there).
+TEST(CurveFileValues, HighOrderAtItsBandEdgeIsItsLadder)
+{
+    TState st;
+    compute_table(st, {{23, 1, 1, 100, 0.1L}});
+    const TFilter& f = st.table.filters[1];
+    const TCircuit c = ladder_circuit(f, st.params);
+    const TLadderChain chain = *ladder_chain(c);
+    const std::vector<extended> values = element_values<extended>(c);
+    // The plot leaves the constants' signs out.
+    const extended sign = (f.P.cte < 0) != (f.E.cte < 0) ? -1 : 1;
+    for (int k = 0; k <= 150; ++k) {
+        const extended w = 0.9L + 0.15L * k / 150;
+        const extended gain = chain_gain<extended>(chain, values, w);
+        if (!(gain > 1E-10L))
+            continue;
+        const extended dB = 10 * std::log10(gain);
+        EXPECT_NEAR(magnitude_value(f, w), dB, 1E-9L * (1 + std::fabs(dB))) << "w = " << w;
+        const extended phase = argument(sign * chain_response(chain, values, w)) * 180 / pi;
+        extended d = phase_value(f, w) - phase;
+        d -= 360 * nearest(d / 360);  // the same angle on either side of ±180
+        EXPECT_NEAR(d, 0, 1E-9L) << "w = " << w;
+    }
 }

@@ -33,7 +33,7 @@ TEST(TransformOrder39, BandpassSimulatesAsDesigned)
     const TTransform t = transform_of(*request.transform);
     const auto wanted_db = [&](extended hz) {
         return 10 * std::log10(
-                        squared_magnitude(transformed_response(f.P, f.E, t, 2 * std::numbers::pi_v<extended> * hz)));
+                        squared_magnitude(transformed_response(f, t, 2 * std::numbers::pi_v<extended> * hz)));
     };
     std::string output;
     const std::vector<TAcPoint> points = simulate(dir.file(export_file_name(1, "-ladder.cir")), output);

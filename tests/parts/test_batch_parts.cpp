@@ -86,6 +86,7 @@ TEST_F(BatchPartsTest, TransformedRealLadderListedExportedAndItsYield)
                                          "--q", "L=100,C=1000", "--mask", "1110", "1400", "1.5", "30",
                                          "--monte-carlo", "500", "--tolerance", "L=1,C=1", "--list", "2", "--spice",
                                          out, "--touchstone", out, "--plot", "modulo", out + "/modulo.svg",
+                                         "--plot", "fase", out + "/fase.svg", "--plot", "atraso", out + "/atraso.svg",
                                          "--plot", "envoltoria", out + "/env.svg"});
     ASSERT_EQ(status, 0) << log << err;
     for (const char* line : {"Rede ladder passa-faixa de 900 a 1100 Hz", "Bordas da banda passante (Amax): inferior ideal ",
@@ -109,23 +110,26 @@ TEST_F(BatchPartsTest, TransformedRealLadderListedExportedAndItsYield)
     EXPECT_EQ(inductors, 5) << netlist;
     EXPECT_TRUE(std::filesystem::exists(out + "/filtro-2.s2p"));
     // Each filter's ideal curve (dotted) and its real ladder's: four curves,
-    // each a path of hundreds of segments.
-    const std::string svg = read_bytes(out + "/modulo.svg");
-    EXPECT_EQ(run_command(std::string(ONDREL_XMLLINT) + " --noout " + out + "/modulo.svg"), 0);
-    int curves = 0, dotted = 0;
-    const std::regex path(R"(<path[^>]*>)");
-    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), path); m != std::sregex_iterator(); ++m) {
-        const std::string p = m->str();
-        std::size_t segments = 0;
-        for (std::size_t at = p.find(" L"); at != std::string::npos; at = p.find(" L", at + 1))
-            ++segments;
-        if (segments > 200) {
-            ++curves;
-            dotted += contains(p, "stroke-dasharray=\"1 2\"") ? 1 : 0;
+    // each a path of hundreds of segments, in the magnitude, the phase and the
+    // delay.
+    for (const char* plot : {"/modulo.svg", "/fase.svg", "/atraso.svg"}) {
+        const std::string svg = read_bytes(out + plot);
+        EXPECT_EQ(run_command(std::string(ONDREL_XMLLINT) + " --noout " + out + plot), 0) << plot;
+        int curves = 0, dotted = 0;
+        const std::regex path(R"(<path[^>]*>)");
+        for (auto m = std::sregex_iterator(svg.begin(), svg.end(), path); m != std::sregex_iterator(); ++m) {
+            const std::string p = m->str();
+            std::size_t segments = 0;
+            for (std::size_t at = p.find(" L"); at != std::string::npos; at = p.find(" L", at + 1))
+                ++segments;
+            if (segments > 200) {
+                ++curves;
+                dotted += contains(p, "stroke-dasharray=\"1 2\"") ? 1 : 0;
+            }
         }
+        EXPECT_EQ(curves, 4) << plot;
+        EXPECT_EQ(dotted, 2) << plot;
     }
-    EXPECT_EQ(curves, 4);
-    EXPECT_EQ(dotted, 2);
     // The envelope in Hz from the lower image of twice the stopband edge's Ω:
     // Ωs = (1400² − 900·1100)/(200·1400), the image (sqrt((2ΩsB)² + 4·w0²) − 2ΩsB)/2.
     const extended twice = 2 * (1400.0L * 1400 - 990000) / (200 * 1400);

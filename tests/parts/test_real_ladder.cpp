@@ -7,6 +7,7 @@
 #include "networks/filter_circuits.h"
 #include "networks/ladder_chain.h"
 #include "exports/touchstone.h"
+#include "numeric/linear_solve.h"
 #include "parts/real_parts.h"
 
 // The ladder as a chain against the nodal analysis of the same circuit, ideal,
@@ -41,6 +42,25 @@ std::vector<extended> probe_frequencies(const TCircuit& c)
     return w;
 }
 
+// H = 2·√(Rg/Rl)·V(out) for a source of 1 V, from the node equations.
+TComplex nodal_response(const TCircuit& c, extended w)
+{
+    const std::vector<TComplex> V = solve_linear(node_equations(c, TComplex(0, w)));
+    return 2 * std::sqrt(c.Rg / c.Rl) * V[static_cast<std::size_t>(wired_nodes(c)[node_out] - 1)];
+}
+
+// −d arg H/dw of the nodal analysis by central differences with Richardson's
+// extrapolation: its error, O(h⁴), and the rounding over 2h, some 1e-12
+// relative, well inside the tolerance even beside a lossy transmission zero.
+extended nodal_delay(const TCircuit& c, extended w)
+{
+    const auto difference = [&](extended h) {
+        return -argument(nodal_response(c, w + h) / nodal_response(c, w - h)) / (2 * h);
+    };
+    const extended h = 1E-4L * w;
+    return (4 * difference(h / 2) - difference(h)) / 3;
+}
+
 void expect_chain_is_nodal(const TCircuit& c, const char* what)
 {
     const std::optional<TLadderChain> chain = ladder_chain(c);
@@ -54,6 +74,18 @@ void expect_chain_is_nodal(const TCircuit& c, const char* what)
         const std::vector<double> fast = element_values<double>(c);
         EXPECT_NEAR(chain_gain<double>(*chain, fast, static_cast<double>(w)), nodal, 1E-9L * nodal + 1E-30L)
             << what << " in double at w = " << w;
+        // The phase as built; beside a transmission zero only its modulus says much.
+        const TComplex H = nodal_response(c, w);
+        if (nodal > 1E-20L) {
+            EXPECT_NEAR(argument(chain_response(*chain, values, w) / H), 0, 1E-12L) << what << " at w = " << w;
+        }
+    }
+    // The delay, exact along the chain, against the nodal phase's slope; away
+    // from the tanks' resonances, where the difference would straddle a step.
+    for (const extended w : {1E-3L, 0.3L, 0.9L, 1.1L, 4.0L}) {
+        const extended slope = nodal_delay(c, w);
+        EXPECT_NEAR(chain_group_delay(*chain, values, w), slope, 1E-9L * (1 + std::fabs(slope)))
+            << what << " at w = " << w;
     }
 }
 
@@ -68,6 +100,25 @@ TEST_F(RealLadderTest, ChainGivesTheNodalResponse)
         expect_chain_is_nodal(c, "ideal");
         expect_chain_is_nodal(lossy_circuit(c, losses), "lossy");
         expect_chain_is_nodal(lossy_circuit(snapped_circuit(c, e12, {50, 2E6L}), losses), "snapped, lossy");
+    }
+}
+
+// A lossy ladder small enough for its closed form: Rg, a series L with its
+// resistance r, Rl. H = 2·√(Rg·Rl)/(S + jwL), S = Rg + Rl + r: arg H = −atan(wL/S)
+// and τ = L·S/(S² + w²L²).
+TEST(RealLadder, DelayOfASeriesLossyInductorIsItsClosedForm)
+{
+    const extended Rg = 2, Rl = 3, r = 0.5L, L = 4, S = Rg + Rl + r;
+    TCircuitBuilder b;
+    const int mid = b.new_node("n1");
+    b.add("L1", TElementKind::inductor, node_in, mid, L);
+    b.add("RL1", TElementKind::resistor, mid, node_out, r);
+    const TCircuit c = b.finish(Rg, Rl);
+    const TLadderChain chain = *ladder_chain(c);
+    const std::vector<extended> values = element_values<extended>(c);
+    for (const extended w : {0.01L, 0.5L, 1.375L, 10.0L}) {
+        EXPECT_NEAR(argument(chain_response(chain, values, w)), -std::atan(w * L / S), 1E-17L) << w;
+        EXPECT_NEAR(chain_group_delay(chain, values, w), L * S / (S * S + w * w * L * L), 1E-17L) << w;
     }
 }
 

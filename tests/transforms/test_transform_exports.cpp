@@ -77,7 +77,7 @@ TEST(TransformExports, SimulateAndReadBackAsDesigned)
         const TTransform t = transform_of(row.request);
         const auto wanted_db = [&](extended hz) {
             return 10 * std::log10(squared_magnitude(
-                            transformed_response(f.P, f.E, t, 2 * std::numbers::pi_v<extended> * hz)));
+                            transformed_response(f, t, 2 * std::numbers::pi_v<extended> * hz)));
         };
 
         std::string output;

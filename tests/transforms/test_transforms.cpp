@@ -7,6 +7,7 @@
 
 #include "exports/export_support.h"
 #include "networks/filter_circuits.h"
+#include "networks/ladder_chain.h"
 #include "transforms/transforms.h"
 
 // The transforms of realised ladders, checked against the filters' own P and E
@@ -89,7 +90,7 @@ TEST_F(TransformsTest, GainIsTheLowpassAtTheSubstitutedFrequency)
                     EXPECT_TRUE(e.kind == TElementKind::wire || e.value > 0) << row << ": " << e.name;
                 int compared = 0;
                 for (const extended w : probe_frequencies(t)) {
-                    const extended wanted = squared_magnitude(transformed_response(f.P, f.E, t, w));
+                    const extended wanted = squared_magnitude(transformed_response(f, t, w));
                     if (!(wanted > 1E-10L))
                         continue;
                     EXPECT_NEAR(transducer_gain(c, w) / wanted, 1, 1E-9L) << row << " em w = " << w;
@@ -98,6 +99,40 @@ TEST_F(TransformsTest, GainIsTheLowpassAtTheSubstitutedFrequency)
                 EXPECT_GE(compared, 5) << row;
             }
     }
+}
+
+// A Cauer 23 under a band 1.4 % wide (144–146 MHz): at the band edges its E(jΩ)
+// is ~1e-15 of the sum of its terms, so H(p(jw)) read from the expanded
+// coefficients was off by tenths of a dB (tens at order 27); from the poles
+// and zeros it is the transformed ladder's gain, phase and delay across the
+// whole view.
+TEST(Transforms, NarrowBandOfAHighOrderIsItsLadder)
+{
+    TState st;
+    compute_table(st, {{23, 1, 1, 100, 0.1L}});
+    const TFilter& f = st.table.filters[1];
+    const extended two_pi = 2 * std::numbers::pi_v<extended>;
+    const TTransform t{TTransformKind::bandpass, two_pi * 144E6L, two_pi * 146E6L};
+    const TCircuit c = apply(t, ladder_circuit(f, st.params));
+    const TLadderChain chain = *ladder_chain(c);
+    const std::vector<extended> values = element_values<extended>(c);
+    const TBandView view = band_view(t);
+    int compared = 0;
+    for (int k = 0; k <= 600; ++k) {
+        const extended w = view.wmin + (view.wmax - view.wmin) * k / 600;
+        const TComplex H = transformed_response(f, t, w);
+        if (!(squared_magnitude(H) > 1E-10L))
+            continue;
+        EXPECT_NEAR(transducer_gain(c, w) / squared_magnitude(H), 1, 1E-9L) << "w = " << w;
+        // Phase and delay of the ladder as built, its derivative carried along the chain.
+        EXPECT_NEAR(argument(chain_response(chain, values, w) / H), 0, 1E-9L) << "w = " << w;
+        const extended tau = transformed_group_delay(f, t, w);
+        EXPECT_NEAR(chain_group_delay(chain, values, w) / tau, 1, 1E-9L) << "w = " << w;
+        ++compared;
+    }
+    EXPECT_GE(compared, 100);
+    for (const extended w : {t.w1, t.w2})
+        EXPECT_NEAR(10 * std::log10(squared_magnitude(transformed_response(f, t, w))), -0.1L, 1E-9L);
 }
 
 // Butterworth of order 3 (C1 = 1, L2 = 2, C3 = 1) under the closed forms of
@@ -261,9 +296,9 @@ TEST_F(TransformsTest, GroupDelayIsThePhaseSlope)
                                 TTransform{TTransformKind::bandstop, 1, 3}})
         for (const extended w : {0.4L, 0.9L, 1.2L, 2.5L, 4.0L}) {
             const extended h = 1E-6L * w;
-            const TComplex ratio = transformed_response(f.P, f.E, t, w + h) / transformed_response(f.P, f.E, t, w - h);
+            const TComplex ratio = transformed_response(f, t, w + h) / transformed_response(f, t, w - h);
             const extended slope = -argument(ratio) / (2 * h);
-            EXPECT_NEAR(transformed_group_delay(f.P, f.E, t, w), slope, 1E-6L * (1 + std::fabs(slope)))
+            EXPECT_NEAR(transformed_group_delay(f, t, w), slope, 1E-6L * (1 + std::fabs(slope)))
                 << transform_name(t.kind) << " em w = " << w;
         }
 }

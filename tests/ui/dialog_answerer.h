@@ -60,6 +60,16 @@ public:
         });
     }
 
+    // A number prompt left as it proposes: its text is kept in `proposed`.
+    TDialogAnswerer& keep(const QString& dialog_name)
+    {
+        return expect(dialog_name, [this](QWidget* dialog) {
+            questions.append(dialog->findChild<QLabel*>("Label1")->text());
+            proposed.append(dialog->findChild<TNEdit*>()->text());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        });
+    }
+
     // A file dialog: the file is chosen, or the dialog cancelled for an empty path.
     TDialogAnswerer& file(const QString& dialog_name, const QString& path)
     {
@@ -94,6 +104,7 @@ public:
     std::size_t pending() const { return script_.size(); }
 
     QStringList questions;     // the label of every prompt answered
+    QStringList proposed;      // the text of every prompt kept
     QStringList errors;        // the text of every error box
     QStringList name_filters;  // the filter entry each file dialog showed
     QStringList problems;      // unexpected dialogs and questions

@@ -162,11 +162,17 @@ void TestExports::out_of_date_or_cancelled_image_writes_nothing()
     QCOMPARE(QDir(f.path(".")).entryList({"*.svg", "*.png"}, QDir::Files), QStringList());
 }
 
-// "Peças reais": standard values, a Q and tolerances for filter 3, its yield
-// in the log and the envelope saved on the dialog's SVG entry.
+// "Peças reais" by its shortcut from the open phase plot: standard values, a Q
+// and tolerances for filter 3, the mask proposed as the filter's own, its yield
+// in the log and the envelope saved on the dialog's SVG entry; the plot draws
+// the real ladder from then on, until another transform is chosen.
 void TestExports::real_parts_command_reports_the_yield()
 {
     compute_table();
+    TGraphForm* graph = f.app->graph_form();
+    f.trigger("Grafico4");
+    QVERIFY(QTest::qWaitForWindowActive(graph));
+    const QImage ideal = graph->paint_box_image().copy();
     TDialogAnswerer answerer;
     const QString envelope = f.path("envoltoria.svg");
     answerer.number("InteiroRequerido", "3")
@@ -178,19 +184,39 @@ void TestExports::real_parts_command_reports_the_yield()
         .number("RealRequerido", "5")
         .number("RealRequerido", "5")
         .number("InteiroRequerido", "500")
+        .keep("RealRequerido")
+        .keep("RealRequerido")
+        .keep("RealRequerido")
+        .keep("RealRequerido")
         .yes_no(true, "Salvar a envoltória da atenuação (SVG)?")
         .file("SaveDialog1", envelope)
         .yes_no(false, "Salvar o histograma da atenuação máxima (SVG)?");
     const qsizetype mark = f.log().size();
-    f.trigger("PecasReais1");
+    QTest::keyClick(graph, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(answerer.pending(), std::size_t(0));
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+    QCOMPARE(answerer.questions.filter(QRegularExpression("^Máscara: ")),
+             (QStringList{"Máscara: FP, borda da banda passante (rad/s)", "Máscara: FS, borda da banda de rejeição (rad/s)",
+                          "Máscara: AMAX, atenuação máxima na banda passante (dB)",
+                          "Máscara: AMIN, atenuação mínima na banda de rejeição (dB)"}));
+    QCOMPARE(answerer.proposed.first(), QString("1"));
+    const TGraphState& g = f.app->graph_state();
+    QCOMPARE(g.real_ladders.size(), std::size_t(1));
+    QCOMPARE(g.real_ladders.front().filter, 3);
+    QVERIFY(graph->paint_box_image() != ideal);
     const QStringList log = f.log_since(mark);
     QCOMPARE(log.first(), QString("Peças reais do filtro no. 3:"));
     QVERIFY2(log.filter(QRegularExpression("^rendimento: \\d+\\.\\d\\d %$")).size() == 1, qPrintable(log.join("\n")));
     QCOMPARE(log.last(), QString("--//--"));
     QCOMPARE(answerer.name_filters, QStringList{"Imagens SVG (*.svg)"});
     QVERIFY(TAppFixture::read_file(envelope).contains("<svg"));
+
+    // Back to the lowpass (no transform): the real ladder was of the old axis.
+    answerer.number("InteiroRequerido", "3").number("InteiroRequerido", "0");
+    f.trigger("Transformar1");
+    QCOMPARE(answerer.pending(), std::size_t(0));
+    QVERIFY(g.real_ladders.empty());
+    QVERIFY(graph->paint_box_image() == ideal);
 }
 
 // Ctrl+Shift+T from the open magnitude plot: the bandpass is listed, and the

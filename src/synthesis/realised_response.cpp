@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "numeric/horner.h"
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 
 namespace {
@@ -167,6 +168,33 @@ R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
     return worst;
 }
 
+template <class R>
+extended factored_ladder_error(const TFilterOf<R>& f, extended Rg, extended Rl,
+                               const TLadderBranches& branches)
+{
+    using Z = TComplex;
+    if (f.P.degree < 0 || f.E.degree < 0)
+        return std::numeric_limits<extended>::max();
+    const extended p_top = to_extended(R(f.P.cte * f.P.coef[f.P.degree]));
+    const extended e_top = to_extended(R(f.E.cte * f.E.coef[f.E.degree]));
+    extended worst = 0;
+    for (const R& probe : probe_frequencies(f)) {
+        const extended w = to_extended(probe);
+        const Z s(0, w);
+        extended wanted = (p_top * p_top) / (e_top * e_top);
+        for (int i = 1; i <= f.P.degree && i <= max_order; ++i)
+            wanted *= squared_magnitude(Z(s - Z(to_extended(f.zero_re[i]), to_extended(f.zero_im[i]))));
+        for (int i = 1; i <= f.E.degree && i <= max_order; ++i)
+            wanted /= squared_magnitude(Z(s - Z(to_extended(f.pole_re[i]), to_extended(f.pole_im[i]))));
+        if (wanted > 0) {
+            const extended error = relative_error(ladder_gain(Rg, Rl, branches, w), wanted);
+            if (error > worst)
+                worst = error;
+        }
+    }
+    return worst;
+}
+
 // The lattice's response is the difference of its two arms', which cancel in the
 // stopband: with its elements stored in extended it can follow |P/E| only down
 // to some 1e-17. Below this floor its error is measured against the floor.
@@ -211,7 +239,10 @@ extended lattice_response_error(const TFilter& f, bool expandirz)
     template R ladder_response_error(const TFilterOf<R>&, const R&, const R&,                     \
                                      const TLadderBranchesOf<R>&);                                \
     template R lattice_response_error(const TFilterOf<R>&, const TLatticeNet&,                    \
-                                      const TLatticeNet&, bool);
+                                      const TLatticeNet&, bool);                                  \
+    template extended factored_ladder_error(const TFilterOf<R>&, extended, extended,              \
+                                            const TLadderBranches&);
 
 ONDREL_INSTANTIATE_RESPONSE(extended)
 ONDREL_INSTANTIATE_RESPONSE(wide)
+ONDREL_INSTANTIATE_RESPONSE(twofold)

@@ -74,6 +74,15 @@ template <class R>
 R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLatticeNet& b,
                          bool expandirz);
 
+// The ladder's transducer gain in extended, from the elements as stored, against
+// |P/E|² from the filter's poles and zeros rounded to extended: a product of
+// first-order factors, right to some 4n roundings where the coefficient form
+// loses digits to cancellation near the band edge. The worst relative error over
+// the probe frequencies.
+template <class R>
+extended factored_ladder_error(const TFilterOf<R>& f, extended Rg, extended Rl,
+                               const TLadderBranches& branches);
+
 // The stored filter's networks against its stored P and E, in extended.
 extended ladder_response_error(const TFilter& f);
 extended lattice_response_error(const TFilter& f, bool expandirz);

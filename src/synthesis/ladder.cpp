@@ -567,14 +567,22 @@ void TLadderSynthesis<R>::list_section(int k, const R& main, const R& tank)
 // The synthesis alone at a wider width, from the pass's filter brought to it.
 template <class To, class From>
 TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& lines,
-                              const TFilterOf<From>& work, TFilter& filter, TLadderAnswers& answers,
-                              bool wider_left)
+                              const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
+                              TFilter& filter, TLadderAnswers& answers, bool wider_left)
 {
     TFilterOf<To> wider;
-    const TFilterAtWidth at = filter_at_width(work, wider);
+    TFilterAtWidth at;
+    if constexpr (std::is_same_v<To, twofold>) {
+        if (exact) {
+            wider = *exact;
+            at = {true, true, 0};
+        }
+    }
+    if (!at.usable)
+        at = filter_at_width(work, wider);
     if (!at.usable)
         return TLadderEnd::skipped;
-    if (std::is_same_v<From, extended> && at.pole_shift > pole_shift_limit &&
+    if (std::is_same_v<From, extended> && !at.from_roots && at.pole_shift > pole_shift_limit &&
         c.widen("polos imprecisos para a rede ladder"))
         return TLadderEnd::pass;
     TComputation<To> at_width(c.params, c.ui, c.automatic, true);
@@ -587,15 +595,15 @@ TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& l
 
 template <class From>
 TLadderEnd synthesis_at_digits(int digits, TComputation<From>& c, std::vector<std::string>& lines,
-                               const TFilterOf<From>& work, TFilter& filter, TLadderAnswers& answers,
-                               bool wider_left)
+                               const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
+                               TFilter& filter, TLadderAnswers& answers, bool wider_left)
 {
     if constexpr (std::is_same_v<From, extended>) {
         if (digits == twofold_digits)
-            return synthesis_at_width<twofold>(c, lines, work, filter, answers, wider_left);
+            return synthesis_at_width<twofold>(c, lines, work, exact, filter, answers, wider_left);
     }
     const TWidthScope width(digits);
-    return synthesis_at_width<wide>(c, lines, work, filter, answers, wider_left);
+    return synthesis_at_width<wide>(c, lines, work, nullptr, filter, answers, wider_left);
 }
 
 template <class R>
@@ -613,7 +621,8 @@ int pass_digits()
 // digits, again alone at the wider widths. Only the lines of the synthesis kept
 // reach the log.
 template <class R>
-void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
+void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter,
+                      const TFilterOf<twofold>* exact)
 {
     const std::vector<int> widths = wider_synthesis_digits(pass_digits<R>());
     TLadderAnswers answers;
@@ -624,7 +633,7 @@ void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& fil
         std::vector<std::string> attempt;
         answers.next_answer = 0;
         const TLadderEnd e =
-            synthesis_at_digits(widths[k], c, attempt, work, filter, answers, k + 1 < widths.size());
+            synthesis_at_digits(widths[k], c, attempt, work, exact, filter, answers, k + 1 < widths.size());
         if (e == TLadderEnd::pass) {
             c.interrupted = true;
             return;
@@ -646,5 +655,7 @@ void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& fil
     c.interrupted = end != TLadderEnd::realised;
 }
 
-template void ladder_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&);
-template void ladder_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&);
+template void ladder_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&,
+                               const TFilterOf<twofold>*);
+template void ladder_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&,
+                               const TFilterOf<twofold>*);

@@ -58,12 +58,28 @@ TComplexOf<R> arm_function(const TLatticeNet& block, bool expandirz, const TComp
         term += pole ? v * s : v;
     }
     terms.push_back(term);
+    // A tail that vanishes at s (a last constant that is exactly 0, at s = 0)
+    // makes the level above it infinite and the one above that its own term.
     Z cf = terms.back();
-    for (auto t = terms.rbegin() + 1; t != terms.rend(); ++t)
-        cf = *t + Z(1) / cf;
+    bool infinite = false;
+    for (auto t = terms.rbegin() + 1; t != terms.rend(); ++t) {
+        if (infinite) {
+            cf = *t;
+            infinite = false;
+        } else if (cf == Z(0)) {
+            infinite = true;
+        } else {
+            cf = *t + Z(1) / cf;
+        }
+    }
+    const Z inf(R(std::numeric_limits<extended>::infinity()));
+    if (infinite)
+        cf = inf;
     // An expansion that began on the other kind expanded NA/DA.
     const bool first_kind = impedance_letter(block.elements[1].name);
-    return first_kind == expandirz ? cf : Z(1) / cf;
+    if (first_kind == expandirz)
+        return cf;
+    return cf == Z(0) ? inf : Z(Z(1) / cf);
 }
 
 template <class R>

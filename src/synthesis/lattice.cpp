@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "model/text_forms.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 #include "synthesis/realised_response.h"
 
@@ -66,19 +69,31 @@ class TLatticeSynthesis {
 public:
     using Z = TComplexOf<R>;
 
-    TLatticeSynthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& f)
-        : c_(c), work_(work), f_(f), params_(c.params), n_(work.n)
+    // The lines it logs are held in `lines` until the caller keeps this width.
+    TLatticeSynthesis(TComputation<R>& c, std::vector<std::string>& lines, const TFilterOf<R>& work,
+                      TFilter& f)
+        : c_(c), lines_(lines), work_(work), f_(f), params_(c.params), n_(work.n)
     {
     }
 
     void run();
+    // What the expansions left that should vanish, relative to the elements
+    // beside it: the imaginary parts of the inductors and capacitors, the real
+    // parts of the constants after the termination's (for an odd order the
+    // whole constants, the arms being 1 plus a reactance). The coefficient form
+    // loses digits the arms' responses do not show (Cauer 11 at 1/40 dB: elements
+    // off by 5e-13, arms true to their partial fractions within 1e-18); these
+    // leftovers show them (1.5e-13 there).
+    extended digits_lost() const { return std::max(leftover(f_.lat_a), leftover(f_.lat_b)); }
 
 private:
+    void log(const std::string& line) { lines_.push_back(line); }
     void fail(const std::string& message)
     {
-        c_.ui.log_line(message);
+        log(message);
         c_.interrupted = true;
     }
+    extended leftover(const TLatticeNet& block) const;
     void fail_or_widen(const std::string& message)
     {
         if (c_.widen("rede lattice"))
@@ -97,6 +112,7 @@ private:
     void unbalanced(TLatticeNet& out, bool couplings);
 
     TComputation<R>& c_;
+    std::vector<std::string>& lines_;
     const TFilterOf<R>& work_;
     TFilter& f_;
     const TParams& params_;
@@ -104,10 +120,36 @@ private:
 };
 
 template <class R>
+extended TLatticeSynthesis<R>::leftover(const TLatticeNet& block) const
+{
+    using std::fabs;
+    extended worst = 0;
+    extended pole_size = 0;  // the last inductor's or capacitor's
+    bool termination = true;
+    for (int i = 1; i <= block.count; ++i) {
+        const TLatticeElement& e = block.elements[i];
+        const bool pole = e.name[0] == 'L' || e.name[0] == 'C';
+        const extended re = e.value.re;
+        const extended im = e.value.im;
+        if (pole) {
+            pole_size = fabs(re);
+            if (pole_size > 0)
+                worst = std::max(worst, fabs(im) / pole_size);
+        } else if (termination) {
+            termination = false;
+        } else if (pole_size > 0) {
+            const extended left = n_ % 2 != 0 ? std::hypot(re, im) : fabs(re);
+            worst = std::max(worst, left / pole_size);
+        }
+    }
+    return std::isfinite(worst) ? worst : std::numeric_limits<extended>::max();
+}
+
+template <class R>
 void TLatticeSynthesis<R>::run()
 {
     if (n_ < 2) {
-        c_.ui.log_line("* Não implementada lattice de ordem 1");
+        log("* Não implementada lattice de ordem 1");
         f_.outcome.lattice_unrealised = true;
         f_.lat_a.count = f_.lat_b.count = f_.lat_com.count = f_.lat_sem.count = 0;
         return;
@@ -128,7 +170,7 @@ void TLatticeSynthesis<R>::run()
     check_realised_response();
     if (c_.interrupted)
         return;
-    c_.ui.log_line("- Rede lattice e derivadas calculadas");
+    log("- Rede lattice e derivadas calculadas");
 }
 
 // By increasing arctan(Im/Re): in the left half-plane the upper poles from the
@@ -142,7 +184,13 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::poles_by_angle() const
     std::vector<Z> poles;
     for (int k = 1; k <= n; ++k)
         poles.emplace_back(work_.pole_re[k], work_.pole_im[k]);
-    auto theta = [](const Z& p) { return R(atan(p.im / p.re)); };
+    // Twofold has no arctangent of its own; extended's orders the poles as well.
+    auto theta = [](const Z& p) {
+        if constexpr (std::is_same_v<R, twofold>)
+            return std::atan(to_extended(p.im / p.re));
+        else
+            return R(atan(p.im / p.re));
+    };
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = 0; i + 1 < n; ++i) {
@@ -204,12 +252,18 @@ void TLatticeSynthesis<R>::expand_arms(const std::vector<Z>& poles, const std::v
 template <class R>
 void TLatticeSynthesis<R>::check_realised_response()
 {
-    const R err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
+    // At twofold the filter rounded to extended serves: the elements are stored
+    // so, and this check asks only 1e-6.
+    R err;
+    if constexpr (std::is_same_v<R, twofold>)
+        err = R(lattice_response_error(width_cast<extended>(work_), f_.lat_a, f_.lat_b, params_.expandirz));
+    else
+        err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
     if (err > R(realised_tolerance)) {
         if (c_.widen("rede lattice imprecisa"))
             return;
         f_.outcome.lattice_inexact = true;
-        c_.ui.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
+        log("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
 }
 
@@ -255,7 +309,7 @@ bool TLatticeSynthesis<R>::remove(TComplexPolyOf<R>& N, const TComplexPolyOf<R>&
     const bool negligible =
         d < 0 || (fabs(D.coef[d].re) < c_.tol.tolm && fabs(D.coef[d].im) < c_.tol.tolm);
     if (negligible || N.degree - d != e) {
-        c_.ui.log_line("* Nada a extrair");
+        log("* Nada a extrair");
         return false;
     }
     const Z v = N.coef[d + e] / D.coef[d];
@@ -344,11 +398,44 @@ void TLatticeSynthesis<R>::unbalanced(TLatticeNet& out, bool couplings)
 
 }  // namespace
 
+// The lattice at the pass's width; when its arms miss their partial fractions
+// leave more than lattice_digit_tolerance, again from the twofold filter when there
+// is one, and else (or when that misses too) the whole pass wider where it may.
 template <class R>
-void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
+void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter,
+                       const TFilterOf<twofold>* exact)
 {
-    TLatticeSynthesis<R>(c, work, filter).run();
+    std::vector<std::string> lines;
+    TLatticeSynthesis<R> first(c, lines, work, filter);
+    first.run();
+    const bool realised = !c.interrupted && c.widen_reason.empty() && filter.lat_a.count > 0;
+    if (realised && (first.digits_lost() > lattice_digit_tolerance) && exact) {
+        std::vector<std::string> again;
+        TFilter trial = filter;
+        TComputation<twofold> at_width(c.params, c.ui, c.automatic, true);
+        TLatticeSynthesis<twofold> second(at_width, again, *exact, trial);
+        second.run();
+        if (!at_width.interrupted && second.digits_lost() < first.digits_lost()) {
+            filter.lat_a = trial.lat_a;
+            filter.lat_b = trial.lat_b;
+            filter.lat_com = trial.lat_com;
+            filter.lat_sem = trial.lat_sem;
+            filter.outcome.lattice_inexact = trial.outcome.lattice_inexact;
+            lines = std::move(again);
+            if (second.digits_lost() <= lattice_digit_tolerance) {
+                for (const std::string& line : lines)
+                    c.ui.log_line(line);
+                return;
+            }
+        }
+    }
+    if (realised && first.digits_lost() > lattice_digit_tolerance && c.widen("rede lattice imprecisa"))
+        return;
+    for (const std::string& line : lines)
+        c.ui.log_line(line);
 }
 
-template void lattice_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&);
-template void lattice_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&);
+template void lattice_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&,
+                                const TFilterOf<twofold>*);
+template void lattice_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&,
+                                const TFilterOf<twofold>*);

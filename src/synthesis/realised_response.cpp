@@ -139,6 +139,12 @@ R ladder_gain(const R& Rg, const R& Rl, const TLadderBranchesOf<R>& branches, co
 }
 
 template <class R>
+TComplexOf<R> lattice_arm(const TLatticeNet& block, bool expandirz, const TComplexOf<R>& s)
+{
+    return arm_function<R>(block, expandirz, s);
+}
+
+template <class R>
 TComplexOf<R> lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
                                const R& w)
 {
@@ -252,6 +258,7 @@ extended lattice_response_error(const TFilter& f, bool expandirz)
     template TComplexOf<R> lattice_transfer(int, const TLatticeNet&, const TLatticeNet&, bool,    \
                                             const R&);                                            \
     template std::vector<R> probe_frequencies(const TFilterOf<R>&);                               \
+    template TComplexOf<R> lattice_arm(const TLatticeNet&, bool, const TComplexOf<R>&);           \
     template R ladder_response_error(const TFilterOf<R>&, const R&, const R&,                     \
                                      const TLadderBranchesOf<R>&);                                \
     template R lattice_response_error(const TFilterOf<R>&, const TLatticeNet&,                    \

@@ -57,6 +57,11 @@ template <class R>
 TComplexOf<R> lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
                                const R& w);
 
+// The immittance an arm expansion holds (DA/NA of the lattice synthesis), rebuilt
+// from its elements as a continued fraction at s. Not a number for an empty block.
+template <class R>
+TComplexOf<R> lattice_arm(const TLatticeNet& block, bool expandirz, const TComplexOf<R>& s);
+
 // Frequencies across passband, edge and stopband, keeping clear of the
 // transmission zeros (the first P.degree of the arrays), where a relative error
 // means nothing.

@@ -311,7 +311,7 @@ bool realise(TComputation<R>& c, const TFilterOf<R>& work, const TFilterOf<twofo
         c.interrupted = false;
     }
     if (params.salvarlattice || params.salvarcom || params.salvarsem) {
-        lattice_synthesis(c, work, filter);
+        lattice_synthesis(c, work, filter, exact);
         if (!c.widen_reason.empty())
             return false;
         settle_lattices(filter, c.interrupted);

@@ -16,6 +16,7 @@ void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& fi
                        const TFilterOf<twofold>* exact = nullptr);
 
 // What the lattice's expansions leave that should vanish may be this large,
-// relative to the elements beside it; the elements are then right to some ten
-// times as much, 1e-15. More digits otherwise.
-inline constexpr extended lattice_digit_tolerance = 1E-16L;
+// relative to the elements beside it: the elements are then right to 1e-15
+// (Cauer 9 at 1/40 dB left less than 1e-16 with elements off by 7e-16). More
+// digits otherwise.
+inline constexpr extended lattice_digit_tolerance = 1E-17L;

@@ -358,6 +358,115 @@ W ladder_section_error(const TFilter& f, const std::vector<TSection>& expected)
     return worst;
 }
 
+namespace {
+
+using TComplexCoefs = std::vector<Z>;
+
+TComplexCoefs product_over(const std::vector<Z>& roots)
+{
+    TComplexCoefs p{Z(W(1))};
+    for (const Z& r : roots) {
+        TComplexCoefs q(p.size() + 1, Z(W(0)));
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            q[i] = q[i] - r * p[i];
+            q[i + 1] = q[i + 1] + p[i];
+        }
+        p = q;
+    }
+    return p;
+}
+
+// N/D about infinity, deg N = deg D + 1: per pass the pole v·s and the constant.
+std::vector<Z> expansion(TComplexCoefs N, TComplexCoefs D)
+{
+    std::vector<Z> values;
+    while (!D.empty()) {
+        const std::size_t d = D.size() - 1;
+        const Z pole = N[d + 1] / D[d];
+        for (std::size_t i = 0; i <= d; ++i)
+            N[i + 1] = N[i + 1] - pole * D[i];
+        N.pop_back();
+        const Z constant = N[d] / D[d];
+        for (std::size_t i = 0; i <= d; ++i)
+            N[i] = N[i] - constant * D[i];
+        N.pop_back();
+        values.push_back(pole);
+        values.push_back(constant);
+        std::swap(N, D);
+    }
+    return values;
+}
+
+}  // namespace
+
+TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits)
+{
+    const TWidthScope width(digits);
+    std::vector<Z> poles, zeros;
+    cauer_poles_and_zeros(n, Amax, Amin, poles, zeros);
+    // P = c·Π(s − z) with P(0) = E(0) (E monic, F(0) = 0 for odd n).
+    Z e0(W(1)), p0(W(1));
+    for (const Z& p : poles)
+        e0 = e0 * (-p);
+    for (const Z& z : zeros)
+        p0 = p0 * (-z);
+    const W c = e0.re / p0.re;
+    std::stable_sort(poles.begin(), poles.end(),
+                     [](const Z& x, const Z& y) { return atan(x.im / x.re) < atan(y.im / y.re); });
+    std::vector<Z> residues;
+    for (std::size_t k = 0; k < poles.size(); ++k) {
+        Z value(c);
+        for (const Z& z : zeros)
+            value = value * (poles[k] - z);
+        Z product(W(1));
+        for (std::size_t j = 0; j < poles.size(); ++j)
+            if (j != k)
+                product = product * (poles[k] - poles[j]);
+        residues.push_back(value / product);
+    }
+    TLatticeArms arms;
+    for (int arm = 0; arm < 2; ++arm) {
+        std::vector<Z> group, group_residues;
+        for (int i = 1; i <= n; ++i)
+            if ((((i % 2) ^ ((n / 2) % 2)) == 1) == (arm == 0)) {
+                group.push_back(poles[static_cast<std::size_t>(i - 1)]);
+                group_residues.push_back(residues[static_cast<std::size_t>(i - 1)]);
+            }
+        TComplexCoefs D = product_over(group);
+        if (arm == 1)
+            for (Z& x : D)
+                x = -x;
+        TComplexCoefs N(group.size(), Z(W(0)));
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            std::vector<Z> others;
+            for (std::size_t j = 0; j < group.size(); ++j)
+                if (j != k)
+                    others.push_back(group[j]);
+            const TComplexCoefs term = product_over(others);
+            for (std::size_t i = 0; i < term.size(); ++i)
+                N[i] = N[i] + group_residues[k] * term[i];
+        }
+        (arm == 0 ? arms.a : arms.b) = expansion(D, N);
+    }
+    return arms;
+}
+
+W lattice_arm_error(const TLatticeNet& stored, const std::vector<Z>& expected)
+{
+    if (stored.count != static_cast<int>(expected.size()))
+        return W(1);
+    W worst = 0, pole_size = 0;
+    for (int i = 1; i <= stored.count; ++i) {
+        const Z& e = expected[static_cast<std::size_t>(i - 1)];
+        const Z v(W(stored.elements[i].value.re), W(stored.elements[i].value.im));
+        if (i % 2 != 0)
+            pole_size = magnitude(e);
+        const W scale = std::max(magnitude(e), pole_size);
+        worst = std::max(worst, W(magnitude(Z(v - e)) / scale));
+    }
+    return worst;
+}
+
 Z transfer(const TFilter& f, const W& w)
 {
     const Z s(W(0), w);

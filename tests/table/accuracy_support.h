@@ -69,6 +69,21 @@ std::vector<TSection> cauer_elements(int n, extended Amax, extended Amin, int di
 // The largest relative error of the stored ladder's elements against those.
 W ladder_section_error(const TFilter& f, const std::vector<TSection>& expected);
 
+// The two arm expansions of the odd-order elliptic lattice (impedances), made
+// here at `digits` from the closed-form poles and zeros: the poles by increasing
+// arctan(Im/Re), their residues in P/E, split alternately between the arms (a
+// pair stays together), each arm's Π(s − p) over its part of the partial
+// fractions (the second arm's negated) expanded about infinity into an inductor
+// and a constant per pass. The values in the order of the expansion.
+struct TLatticeArms {
+    std::vector<Z> a, b;
+};
+TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits);
+// The largest error of a stored arm against those values, each relative to the
+// larger of the value and the last inductor's or capacitor's before it (the
+// constants after the termination vanish).
+W lattice_arm_error(const TLatticeNet& stored, const std::vector<Z>& expected);
+
 // H(jw) = P(jw)/E(jw) from the stored poles, zeros and constants.
 Z transfer(const TFilter& f, const W& w);
 // 10·log10(1/|H(jw)|²).

@@ -87,6 +87,31 @@ TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
     }
 }
 
+// The lattice of odd Cauer filters, computed in extended (orders 3 to 15) and
+// wider (21): every element of both arm expansions within 1e-15 of a lattice
+// synthesised here from the closed-form poles and zeros.
+TEST(WideAccuracy, OddCauerLatticesAgainstTheirClosedForms)
+{
+    std::vector<TCase> cases;
+    for (int n = 3; n <= 11; n += 2)
+        cases.push_back({"Cauer", n, 1, 1, 1, 40});
+    cases.push_back({"Cauer", 13, 1, 1, 0.1L, 60});
+    cases.push_back({"Cauer", 15, 1, 1, 0.1L, 70});
+    cases.push_back({"Cauer", 21, 1, 1, 0.1L, 100});
+    TParams params;
+    params.salvarlattice = true;
+    for (const TCase& c : cases) {
+        const std::string name = c.family + " " + std::to_string(c.n);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, params, log);
+        expect_no_warning(log, name);
+        const TLatticeArms arms = cauer_lattice_arms(c.n, c.Amax, c.Amin, 60 + 4 * c.n);
+        EXPECT_LT(lattice_arm_error(f.lat_a, arms.a), W(1E-15L)) << name << " " << text(lattice_arm_error(f.lat_a, arms.a));
+        EXPECT_LT(lattice_arm_error(f.lat_b, arms.b), W(1E-15L)) << name << " " << text(lattice_arm_error(f.lat_b, arms.b));
+    }
+}
+
 // Approximations with no closed form: the attenuation at every extreme is what
 // its value asks for, no ripple exceeds it, Feldtkeller's relation holds, and
 // the realised ladder and lattices give the filter's response.

@@ -582,6 +582,9 @@ TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& l
         at = filter_at_width(work, wider);
     if (!at.usable)
         return TLadderEnd::skipped;
+    // Beyond twofold only a filter made again from its zeros is the pass's own.
+    if (!std::is_same_v<To, twofold> && !at.from_roots)
+        return TLadderEnd::skipped;
     if (std::is_same_v<From, extended> && !at.from_roots && at.pole_shift > pole_shift_limit &&
         c.widen("polos imprecisos para a rede ladder"))
         return TLadderEnd::pass;

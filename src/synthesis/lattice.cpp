@@ -14,6 +14,7 @@
 #include "numeric/twofold.h"
 #include "numeric/wide.h"
 #include "synthesis/realised_response.h"
+#include "synthesis/synthesis_width.h"
 
 namespace {
 
@@ -396,43 +397,110 @@ void TLatticeSynthesis<R>::unbalanced(TLatticeNet& out, bool couplings)
     }
 }
 
+
+
+// One synthesis of the lattice into `result`, at the width of `c`, its lines
+// held. Sound when it realised the lattice and kept its digits; failed for good
+// when it stopped for a reason more digits do not cure.
+struct TLatticeAttempt {
+    std::vector<std::string> lines;
+    bool sound = false;
+    bool failed = false;
+    bool none = false;
+    std::string widen_reason;
+};
+
+template <class R>
+TLatticeAttempt lattice_at(TComputation<R>& c, const TFilterOf<R>& work, TFilter& result)
+{
+    TLatticeAttempt attempt;
+    TLatticeSynthesis<R> synthesis(c, attempt.lines, work, result);
+    synthesis.run();
+    attempt.widen_reason = c.widen_reason;
+    attempt.failed = c.interrupted && c.widen_reason.empty();
+    // No lattice and no failure: order 1, which has none at any width.
+    attempt.none = !c.interrupted && result.lat_a.count == 0;
+    attempt.sound = !c.interrupted && result.lat_a.count > 0 &&
+                    synthesis.digits_lost() <= lattice_digit_tolerance;
+    if (!c.interrupted && result.lat_a.count > 0 && !attempt.sound)
+        attempt.widen_reason = "rede lattice imprecisa";
+    return attempt;
+}
+
+void keep_lattice(const TFilter& from, TFilter& filter)
+{
+    filter.lat_a = from.lat_a;
+    filter.lat_b = from.lat_b;
+    filter.lat_com = from.lat_com;
+    filter.lat_sem = from.lat_sem;
+    filter.outcome.lattice_inexact = from.outcome.lattice_inexact;
+    filter.outcome.lattice_unrealised = from.outcome.lattice_unrealised;
+}
+
+// The lattice again alone at `digits` from the extended pass's filter made again
+// from the zeros of X and Y (twofold: the pass's own); false when there is none.
+bool lattice_wider(int digits, TComputation<extended>& c, const TFilterOf<extended>& work,
+                   const TFilterOf<twofold>* exact, TFilter& trial, TLatticeAttempt& attempt)
+{
+    if (digits == twofold_digits) {
+        if (!exact)
+            return false;
+        TComputation<twofold> at_width(c.params, c.ui, true, true);
+        attempt = lattice_at(at_width, *exact, trial);
+        return true;
+    }
+    const TWidthScope width(digits);
+    TFilterOf<wide> wider;
+    const TFilterAtWidth at = filter_at_width(work, wider);
+    if (!at.usable || !at.from_roots)
+        return false;
+    TComputation<wide> at_width(c.params, c.ui, true, true);
+    attempt = lattice_at(at_width, wider, trial);
+    return true;
+}
+
 }  // namespace
 
-// The lattice at the pass's width; when its arms miss their partial fractions
-// leave more than lattice_digit_tolerance, again from the twofold filter when there
-// is one, and else (or when that misses too) the whole pass wider where it may.
+// The lattice at the pass's width. In an extended pass, when that loses the
+// elements' digits (what its expansions leave that should vanish exceeds
+// lattice_digit_tolerance, or its response misses), again alone at twofold and
+// the MPFR widths from the filter made again from its zeros; the whole pass wider
+// where none keeps them, as in a wide pass.
 template <class R>
 void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter,
                        const TFilterOf<twofold>* exact)
 {
-    std::vector<std::string> lines;
-    TLatticeSynthesis<R> first(c, lines, work, filter);
-    first.run();
-    const bool realised = !c.interrupted && c.widen_reason.empty() && filter.lat_a.count > 0;
-    if (realised && (first.digits_lost() > lattice_digit_tolerance) && exact) {
-        std::vector<std::string> again;
-        TFilter trial = filter;
-        TComputation<twofold> at_width(c.params, c.ui, c.automatic, true);
-        TLatticeSynthesis<twofold> second(at_width, again, *exact, trial);
-        second.run();
-        if (!at_width.interrupted && second.digits_lost() < first.digits_lost()) {
-            filter.lat_a = trial.lat_a;
-            filter.lat_b = trial.lat_b;
-            filter.lat_com = trial.lat_com;
-            filter.lat_sem = trial.lat_sem;
-            filter.outcome.lattice_inexact = trial.outcome.lattice_inexact;
-            lines = std::move(again);
-            if (second.digits_lost() <= lattice_digit_tolerance) {
-                for (const std::string& line : lines)
-                    c.ui.log_line(line);
+    TComputation<R> own(c.params, c.ui, true, c.wide_pass);
+    own.tol = c.tol;
+    TLatticeAttempt first = lattice_at(own, work, filter);
+    const auto finish = [&c](const TLatticeAttempt& kept) {
+        for (const std::string& line : kept.lines)
+            c.ui.log_line(line);
+        c.interrupted = kept.failed;
+    };
+    if (first.sound || first.failed || first.none) {
+        finish(first);
+        return;
+    }
+    if constexpr (std::is_same_v<R, extended>) {
+        for (const int digits : wider_synthesis_digits(0)) {
+            TFilter trial = filter;
+            TLatticeAttempt attempt;
+            if (!lattice_wider(digits, c, work, exact, trial, attempt))
+                continue;
+            if (attempt.sound) {
+                keep_lattice(trial, filter);
+                finish(attempt);
                 return;
             }
         }
     }
-    if (realised && first.digits_lost() > lattice_digit_tolerance && c.widen("rede lattice imprecisa"))
+    if (!first.widen_reason.empty() && c.widen(first.widen_reason))
         return;
-    for (const std::string& line : lines)
-        c.ui.log_line(line);
+    // The widest width: the first synthesis stands, reported as it found itself.
+    TLatticeAttempt last = lattice_at(c, work, filter);
+    finish(last);
+    c.interrupted = last.failed || (!last.widen_reason.empty() && filter.lat_a.count == 0);
 }
 
 template void lattice_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&,

@@ -267,9 +267,13 @@ void feldtkeller_from_factors(const TComplexOf<R>& u, int px, const std::vector<
 
 std::vector<int> wider_synthesis_digits(int pass_digits)
 {
-    if (pass_digits < twofold_digits)
-        return {twofold_digits};
-    return {};
+    if (pass_digits >= twofold_digits)
+        return {};
+    std::vector<int> widths{twofold_digits};
+    for (const int digits : wider_widths)
+        if (digits > twofold_digits)
+            widths.push_back(digits);
+    return widths;
 }
 
 template <class To, class From>

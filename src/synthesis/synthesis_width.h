@@ -18,7 +18,9 @@
 inline constexpr int twofold_digits = 38;
 
 // The widths, in digits, a synthesis takes alone after a pass at `pass_digits`
-// (0 for extended): twofold after extended. After a wide pass none: there the
+// (0 for extended): after extended, twofold and then the MPFR widths above it,
+// each from the filter made again from the zeros of X and Y (a Butterworth
+// ladder of order 20 needs more than twofold). After a wide pass none: there the
 // high-Q poles of a steep filter are held by F and P in coefficient form only to
 // some 1e-10 at 40 digits (Cauer 25, 0.1/120 dB), so that more digits for the
 // synthesis alone would realise another filter; the whole pass is made wider.

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "numeric/real.h"
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 
 template <class R>
@@ -67,3 +68,4 @@ template void store_results(const TFilterOf<extended>&, TFilter&);
 template void store_results(const TFilterOf<wide>&, TFilter&);
 template TTolerances<extended> tolerances_at_width<extended>(const TParams&, bool);
 template TTolerances<wide> tolerances_at_width<wide>(const TParams&, bool);
+template TTolerances<twofold> tolerances_at_width<twofold>(const TParams&, bool);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 
 namespace {
@@ -182,3 +183,6 @@ void sort_roots(TRootsOf<R>& r, int count, bool by_real)
 
 ONDREL_INSTANTIATE_POLY(extended)
 ONDREL_INSTANTIATE_POLY(wide)
+// The syntheses at a width between extended and MPFR.
+template void poly_clean(TPolyOf<twofold>&, const twofold&);
+template void poly_monic(TPolyOf<twofold>&, const twofold&);

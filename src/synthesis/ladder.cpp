@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/text_forms.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
 #include "numeric/real.h"
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 #include "synthesis/listings.h"
 #include "synthesis/realised_response.h"
+#include "synthesis/synthesis_width.h"
 
 namespace {
 
@@ -35,6 +40,29 @@ TComplexOf<R> monic_ratio(const TPolyOf<R>& N, const TPolyOf<R>& D, const TCompl
     return horner(N, s) / horner(D, s);
 }
 
+// How one synthesis at one width ended.
+enum class TLadderEnd {
+    realised,  // the ladder is stored (imprecise or not)
+    failed,    // the ladder cannot be realised; the message is logged
+    wider,     // the width is not enough, and a wider one is left
+    skipped,   // the filter could not be brought to this width
+    pass,      // the pass's own filter is not right enough: the whole pass wider
+};
+
+// A pole of an extended pass that moves by more than this when refined on F and
+// P says that F and P, in extended coefficients, hold the filter only to about
+// as much: the elements, some ten times more sensitive, would miss 1e-15.
+constexpr extended pole_shift_limit = 1E-17L;
+
+// What the person answered in the first synthesis of a filter, given again to
+// those at wider widths: they ask nothing.
+struct TLadderAnswers {
+    bool replay = false;
+    bool go_on = true;            // "Prosseguir?" without a zero at infinity
+    std::vector<int> zero_order;  // "Próximo zero", in the order asked
+    std::size_t next_answer = 0;
+};
+
 // Darlington synthesis of the doubly terminated ladder from Z22 = (Ee+Fe)/(Eo+Fo),
 // seen from the load: poles at infinity removed whole, finite transmission
 // zeros created by zero shifting (a partial removal that makes the remaining
@@ -44,27 +72,43 @@ class TLadderSynthesis {
 public:
     using Z = TComplexOf<R>;
 
-    TLadderSynthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& f)
-        : c_(c), work_(work), f_(f), params_(c.params), n(work.n),
+    // The lines it logs are held in `lines` until the caller keeps this width;
+    // questions go to the person at once, and only when `answers` is not a replay.
+    TLadderSynthesis(TComputation<R>& c, std::vector<std::string>& lines, const TFilterOf<R>& work,
+                     TFilter& f, TLadderAnswers& answers, bool wider_left)
+        : c_(c), lines_(lines), work_(work), f_(f), params_(c.params), n(work.n),
+          answers_(answers), wider_left_(wider_left),
           branches_(static_cast<std::size_t>(std::max(work.n, 0)) + 1)
     {
     }
 
-    void run();
+    TLadderEnd run();
 
 private:
     bool failed() const { return c_.interrupted; }
+    void log(const std::string& line) { lines_.push_back(line); }
     void fail(const std::string& message)
     {
-        c_.ui.log_line(message);
+        log(message);
         c_.interrupted = true;
     }
+    // Numerical trouble that more digits may cure: the synthesis alone at a
+    // wider width when one is left, or else the whole pass wider when it may be.
+    bool want_wider()
+    {
+        if (wider_left_) {
+            wider_ = true;
+            c_.interrupted = true;
+            return true;
+        }
+        return !c_.choose_zero_order && c_.widen("rede ladder imprecisa");
+    }
+    bool may_widen() const { return wider_left_ || (c_.automatic && !c_.choose_zero_order); }
     // Numerical trouble: more digits, or the message as a failure.
     void fail_or_widen(const std::string& message)
     {
-        if (!c_.choose_zero_order && c_.widen("rede ladder"))
-            return;
-        fail(message);
+        if (!want_wider())
+            fail(message);
     }
     std::string real(const R& x) const { return fmt_real(params_.cm, params_.dc, to_extended(x)); }
     R K() const { return N.cte / D.cte; }
@@ -94,10 +138,14 @@ private:
     }
 
     TComputation<R>& c_;
+    std::vector<std::string>& lines_;
     const TFilterOf<R>& work_;
     TFilter& f_;
     const TParams& params_;
     const int n;
+    TLadderAnswers& answers_;
+    const bool wider_left_;
+    bool wider_ = false;
     R h = R(1);
     TPolyOf<R> N, D;
     bool series = true;
@@ -115,30 +163,37 @@ private:
 };
 
 template <class R>
-void TLadderSynthesis<R>::run()
+TLadderEnd TLadderSynthesis<R>::run()
 {
+    const auto end = [this] {
+        if (wider_)
+            return TLadderEnd::wider;
+        return failed() ? TLadderEnd::failed : TLadderEnd::realised;
+    };
     if (!terminations())
-        return;
+        return end();
     impedance_z22();
-    if (params_.listarz22)
+    // Z22 is listed (and offered to be saved) once, by the first synthesis.
+    if (params_.listarz22 && !answers_.replay)
         list_z22();
     if (!accept_missing_zero_at_infinity())
-        return;
+        return end();
     series = true;
     if (N.degree < D.degree)
         invert();  // no pole at infinity: the first element is a shunt capacitor
     place_zeros();
     extract_sections();
     if (failed())
-        return;
+        return end();
     check_realised_response();
     if (failed())
-        return;
+        return end();
     if (!doubtful_refusal_.empty()) {
         fail(doubtful_refusal_);
-        return;
+        return end();
     }
-    c_.ui.log_line("- Rede ladder LC d. t. calculada");
+    log("- Rede ladder LC d. t. calculada");
+    return end();
 }
 
 template <class R>
@@ -203,12 +258,15 @@ bool TLadderSynthesis<R>::accept_missing_zero_at_infinity()
 {
     if (work_.E.degree != work_.P.degree)
         return true;
-    c_.ui.log_line(no_zero_at_infinity);
-    if (!c_.ui.ask_yes_no("Prosseguir?")) {
+    if (!answers_.replay) {
+        c_.ui.log_line(no_zero_at_infinity);
+        answers_.go_on = c_.ui.ask_yes_no("Prosseguir?");
+    }
+    if (!answers_.go_on) {
         c_.interrupted = true;
         return false;
     }
-    c_.ui.log_line("* Vai ficar faltando um elemento no final");
+    log("* Vai ficar faltando um elemento no final");
     return true;
 }
 
@@ -248,30 +306,45 @@ void TLadderSynthesis<R>::extract_sections()
     }
 }
 
-// The ladder as stored, evaluated at this width, against P/E at this width:
-// more digits while they may make every element right; where none can be had,
-// reported and left out only when it is not the filter at all.
+// The ladder as stored against P/E: more digits while they may make every
+// element right; where none can be had, reported and left out only when it is
+// not the filter at all. Measured first in extended against P/E from the poles
+// and zeros (a product that loses no digit), which is cheap and, up to some
+// order 20, as sharp as the width's own measure; this one decides otherwise.
 template <class R>
 void TLadderSynthesis<R>::check_realised_response()
 {
-    const R err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
-    if (err > R(ladder_tolerance) && c_.widen("rede ladder imprecisa"))
+    TLadderBranches stored(branches_.size());
+    for (std::size_t k = 1; k < branches_.size(); ++k) {
+        const TLadderBranchOf<R>& b = branches_[k];
+        stored[k] = {b.series, to_extended(b.main), to_extended(b.tank), to_extended(b.main_loss),
+                     to_extended(b.tank_loss)};
+    }
+    R err = R(factored_ladder_error(width_cast<extended>(work_), f_.Rg, f_.Rl, stored));
+    if (err > R(ladder_tolerance) && !std::is_same_v<R, extended>)
+        err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
+    if (err > R(ladder_tolerance) && want_wider())
         return;
     if (err > R(realised_tolerance)) {
         f_.outcome.ladder_inexact = true;
-        c_.ui.log_line("* Rede ladder imprecisa: erro relativo " + fmt_compact(to_extended(err)));
+        log("* Rede ladder imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
 }
 
 template <class R>
 void TLadderSynthesis<R>::choose_zero(int j)
 {
-    c_.ui.log_line("Zeros de transmissão:");
-    for (int t = 1; t <= m; ++t)
-        c_.ui.log_line("z(" + fmt_int(t) + "): " + real(zero_slots[t].re) + " " +
-                       real(zero_slots[t].im) + "j");
     std::int32_t a = next_zero > m ? 0 : next_zero;
-    c_.ui.ask_int_in_range("Próximo zero (0=infinito)", a, 0, m);
+    if (answers_.replay && answers_.next_answer < answers_.zero_order.size()) {
+        a = answers_.zero_order[answers_.next_answer++];
+    } else {
+        c_.ui.log_line("Zeros de transmissão:");
+        for (int t = 1; t <= m; ++t)
+            c_.ui.log_line("z(" + fmt_int(t) + "): " + real(zero_slots[t].re) + " " +
+                           real(zero_slots[t].im) + "j");
+        c_.ui.ask_int_in_range("Próximo zero (0=infinito)", a, 0, m);
+        answers_.zero_order.push_back(a);
+    }
     if (a == 0)
         whole_removal(j);
     else
@@ -331,7 +404,7 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
         // A k′ that does not vanish is rounding. A k outside [0, 1] may be the
         // filter's own or the rounding of the coefficient form, which at high
         // order can turn k negative at one width and not at the next (Cauer 37,
-        // 0.1/180 dB, at 40 digits): in a pass that may widen, the ladder is
+        // 0.1/180 dB, at 40 digits): while a wider width is left, the ladder is
         // completed as if negative elements were allowed, and it is refused
         // only if it then realises the filter.
         const R relative = sqrt(real_epsilon<R>());
@@ -339,7 +412,7 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
             fail_or_widen(refused);
             return;
         }
-        if (!c_.automatic || c_.choose_zero_order || !isfinite(k)) {
+        if (!may_widen() || !isfinite(k)) {
             fail(refused);
             return;
         }
@@ -408,9 +481,9 @@ void TLadderSynthesis<R>::note_extra_elements(const R& x2, const R& x4)
     const R& series_with_L = series ? x4 : x2;
     const R& across_C = series ? x2 : x4;
     if (fabs(series_with_L) > c_.tol.tolm)
-        c_.ui.log_line("* Em série com L: " + real(series_with_L));
+        log("* Em série com L: " + real(series_with_L));
     if (fabs(across_C) > c_.tol.tolm)
-        c_.ui.log_line("* Em // com C: " + real(R(1 / across_C)));
+        log("* Em // com C: " + real(R(1 / across_C)));
 }
 
 // Ñ − (A·s + B)·D̃ keeps the factor q.
@@ -444,7 +517,7 @@ void TLadderSynthesis<R>::remove_factor(TPolyOf<R>& p)
     const R top = d >= 0 ? R(fabs(Q.coef[d])) : R(0);
     const R next = d >= 1 ? R(fabs(Q.coef[d - 1])) : R(0);
     if (top > c_.tol.tolm || next > c_.tol.tolm)
-        c_.ui.log_line("* Possível remoção incorreta de fator");
+        log("* Possível remoção incorreta de fator");
     p.degree = std::max(d - 2, -1);
     for (int i = 0; i <= p.degree; ++i)
         p.coef[i] = Q.coef[i];
@@ -475,30 +548,117 @@ void TLadderSynthesis<R>::record(int j, const R& main, const R& tank, const R& m
 template <class R>
 void TLadderSynthesis<R>::list_section(int k, const R& main, const R& tank)
 {
-    TUserInterface& ui = c_.ui;
-    ui.log_line("Seção no. " + fmt_int(k) + ":");
+    log("Seção no. " + fmt_int(k) + ":");
     const std::string b = fmt_compact(to_extended(main));
     const std::string a = fmt_compact(to_extended(tank));
     if (series && tank == 0) {
-        ui.log_line("Em série: L=" + b);
+        log("Em série: L=" + b);
     } else if (series) {
-        ui.log_line("Tanque // em série:");
-        ui.log_line("L=" + b + " C=" + a);
+        log("Tanque // em série:");
+        log("L=" + b + " C=" + a);
     } else if (tank == 0) {
-        ui.log_line("Em //: C=" + b);
+        log("Em //: C=" + b);
     } else {
-        ui.log_line("Tanque série em //:");
-        ui.log_line("C=" + b + " L=" + a);
+        log("Tanque série em //:");
+        log("C=" + b + " L=" + a);
     }
+}
+
+// The synthesis alone at a wider width, from the pass's filter brought to it.
+template <class To, class From>
+TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& lines,
+                              const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
+                              TFilter& filter, TLadderAnswers& answers, bool wider_left)
+{
+    TFilterOf<To> wider;
+    TFilterAtWidth at;
+    if constexpr (std::is_same_v<To, twofold>) {
+        if (exact) {
+            wider = *exact;
+            at = {true, true, 0};
+        }
+    }
+    if (!at.usable)
+        at = filter_at_width(work, wider);
+    if (!at.usable)
+        return TLadderEnd::skipped;
+    // Beyond twofold only a filter made again from its zeros is the pass's own.
+    if (!std::is_same_v<To, twofold> && !at.from_roots)
+        return TLadderEnd::skipped;
+    if (std::is_same_v<From, extended> && !at.from_roots && at.pole_shift > pole_shift_limit &&
+        c.widen("polos imprecisos para a rede ladder"))
+        return TLadderEnd::pass;
+    TComputation<To> at_width(c.params, c.ui, c.automatic, true);
+    at_width.choose_zero_order = c.choose_zero_order;
+    const TLadderEnd end = TLadderSynthesis<To>(at_width, lines, wider, filter, answers, wider_left).run();
+    if (!at_width.widen_reason.empty() && c.widen(at_width.widen_reason))
+        return TLadderEnd::pass;
+    return end;
+}
+
+template <class From>
+TLadderEnd synthesis_at_digits(int digits, TComputation<From>& c, std::vector<std::string>& lines,
+                               const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
+                               TFilter& filter, TLadderAnswers& answers, bool wider_left)
+{
+    if constexpr (std::is_same_v<From, extended>) {
+        if (digits == twofold_digits)
+            return synthesis_at_width<twofold>(c, lines, work, exact, filter, answers, wider_left);
+    }
+    const TWidthScope width(digits);
+    return synthesis_at_width<wide>(c, lines, work, nullptr, filter, answers, wider_left);
+}
+
+template <class R>
+int pass_digits()
+{
+    if constexpr (std::is_same_v<R, extended>)
+        return 0;
+    else
+        return static_cast<int>(wide::default_precision());
 }
 
 }  // namespace
 
+// At the pass's width first; while the elements may not be right to their last
+// digits, again alone at the wider widths. Only the lines of the synthesis kept
+// reach the log.
 template <class R>
-void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
+void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter,
+                      const TFilterOf<twofold>* exact)
 {
-    TLadderSynthesis<R>(c, work, filter).run();
+    const std::vector<int> widths = wider_synthesis_digits(pass_digits<R>());
+    TLadderAnswers answers;
+    std::vector<std::string> lines;
+    TLadderEnd end = TLadderSynthesis<R>(c, lines, work, filter, answers, !widths.empty()).run();
+    answers.replay = true;
+    for (std::size_t k = 0; end == TLadderEnd::wider && k < widths.size(); ++k) {
+        std::vector<std::string> attempt;
+        answers.next_answer = 0;
+        const TLadderEnd e =
+            synthesis_at_digits(widths[k], c, attempt, work, exact, filter, answers, k + 1 < widths.size());
+        if (e == TLadderEnd::pass) {
+            c.interrupted = true;
+            return;
+        }
+        if (e == TLadderEnd::skipped)
+            continue;
+        lines = std::move(attempt);
+        end = e;
+    }
+    if (end == TLadderEnd::wider) {
+        // No wider width could take the filter: the pass's own synthesis stands.
+        lines.clear();
+        answers.next_answer = 0;
+        c.interrupted = false;
+        end = TLadderSynthesis<R>(c, lines, work, filter, answers, false).run();
+    }
+    for (const std::string& line : lines)
+        c.ui.log_line(line);
+    c.interrupted = end != TLadderEnd::realised;
 }
 
-template void ladder_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&);
-template void ladder_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&);
+template void ladder_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&,
+                               const TFilterOf<twofold>*);
+template void ladder_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&,
+                               const TFilterOf<twofold>*);

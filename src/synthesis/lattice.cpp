@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,8 +12,10 @@
 #include "model/text_forms.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 #include "synthesis/realised_response.h"
+#include "synthesis/synthesis_width.h"
 
 namespace {
 
@@ -67,19 +71,31 @@ class TLatticeSynthesis {
 public:
     using Z = TComplexOf<R>;
 
-    TLatticeSynthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& f)
-        : c_(c), work_(work), f_(f), params_(c.params), n_(work.n)
+    // The lines it logs are held in `lines` until the caller keeps this width.
+    TLatticeSynthesis(TComputation<R>& c, std::vector<std::string>& lines, const TFilterOf<R>& work,
+                      TFilter& f)
+        : c_(c), lines_(lines), work_(work), f_(f), params_(c.params), n_(work.n)
     {
     }
 
     void run();
+    // What the expansions left that should vanish, relative to the elements
+    // beside it: the imaginary parts of the inductors and capacitors, the real
+    // parts of the constants after the termination's (for an odd order the
+    // whole constants, the arms being 1 plus a reactance). The coefficient form
+    // loses digits the arms' responses do not show (Cauer 11 at 1/40 dB: elements
+    // off by 5e-13, arms true to their partial fractions within 1e-18); these
+    // leftovers show them (1.5e-13 there).
+    extended digits_lost() const { return std::max(leftover(f_.lat_a), leftover(f_.lat_b)); }
 
 private:
+    void log(const std::string& line) { lines_.push_back(line); }
     void fail(const std::string& message)
     {
-        c_.ui.log_line(message);
+        log(message);
         c_.interrupted = true;
     }
+    extended leftover(const TLatticeNet& block) const;
     void fail_or_widen(const std::string& message)
     {
         if (c_.widen("rede lattice"))
@@ -98,6 +114,7 @@ private:
     void unbalanced(TLatticeNet& out, bool couplings);
 
     TComputation<R>& c_;
+    std::vector<std::string>& lines_;
     const TFilterOf<R>& work_;
     TFilter& f_;
     const TParams& params_;
@@ -105,10 +122,36 @@ private:
 };
 
 template <class R>
+extended TLatticeSynthesis<R>::leftover(const TLatticeNet& block) const
+{
+    using std::fabs;
+    extended worst = 0;
+    extended pole_size = 0;  // the last inductor's or capacitor's
+    bool termination = true;
+    for (int i = 1; i <= block.count; ++i) {
+        const TLatticeElement& e = block.elements[i];
+        const bool pole = reactive_kind(e.kind);
+        const extended re = e.value.re;
+        const extended im = e.value.im;
+        if (pole) {
+            pole_size = fabs(re);
+            if (pole_size > 0)
+                worst = std::max(worst, fabs(im) / pole_size);
+        } else if (termination) {
+            termination = false;
+        } else if (pole_size > 0) {
+            const extended left = n_ % 2 != 0 ? std::hypot(re, im) : fabs(re);
+            worst = std::max(worst, left / pole_size);
+        }
+    }
+    return std::isfinite(worst) ? worst : std::numeric_limits<extended>::max();
+}
+
+template <class R>
 void TLatticeSynthesis<R>::run()
 {
     if (n_ < 2) {
-        c_.ui.log_line("* Não implementada lattice de ordem 1");
+        log("* Não implementada lattice de ordem 1");
         f_.outcome.lattice_unrealised = true;
         f_.lat_a.count = f_.lat_b.count = f_.lat_com.count = f_.lat_sem.count = 0;
         return;
@@ -129,7 +172,7 @@ void TLatticeSynthesis<R>::run()
     check_realised_response();
     if (c_.interrupted)
         return;
-    c_.ui.log_line("- Rede lattice e derivadas calculadas");
+    log("- Rede lattice e derivadas calculadas");
 }
 
 // By increasing arctan(Im/Re): in the left half-plane the upper poles from the
@@ -143,7 +186,13 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::poles_by_angle() const
     std::vector<Z> poles;
     for (int k = 1; k <= n; ++k)
         poles.emplace_back(work_.pole_re[k], work_.pole_im[k]);
-    auto theta = [](const Z& p) { return R(atan(p.im / p.re)); };
+    // Twofold has no arctangent of its own; extended's orders the poles as well.
+    auto theta = [](const Z& p) {
+        if constexpr (std::is_same_v<R, twofold>)
+            return std::atan(to_extended(p.im / p.re));
+        else
+            return R(atan(p.im / p.re));
+    };
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = 0; i + 1 < n; ++i) {
@@ -205,12 +254,18 @@ void TLatticeSynthesis<R>::expand_arms(const std::vector<Z>& poles, const std::v
 template <class R>
 void TLatticeSynthesis<R>::check_realised_response()
 {
-    const R err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
+    // At twofold the filter rounded to extended serves: the elements are stored
+    // so, and this check asks only 1e-6.
+    R err;
+    if constexpr (std::is_same_v<R, twofold>)
+        err = R(lattice_response_error(width_cast<extended>(work_), f_.lat_a, f_.lat_b, params_.expandirz));
+    else
+        err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
     if (err > R(realised_tolerance)) {
         if (c_.widen("rede lattice imprecisa"))
             return;
         f_.outcome.lattice_inexact = true;
-        c_.ui.log_line("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
+        log("* Rede lattice imprecisa: erro relativo " + fmt_compact(to_extended(err)));
     }
 }
 
@@ -256,7 +311,7 @@ bool TLatticeSynthesis<R>::remove(TComplexPolyOf<R>& N, const TComplexPolyOf<R>&
     const bool negligible =
         d < 0 || (fabs(D.coef[d].re) < c_.tol.tolm && fabs(D.coef[d].im) < c_.tol.tolm);
     if (negligible || N.degree - d != e) {
-        c_.ui.log_line("* Nada a extrair");
+        log("* Nada a extrair");
         return false;
     }
     const Z v = N.coef[d + e] / D.coef[d];
@@ -346,13 +401,113 @@ void TLatticeSynthesis<R>::unbalanced(TLatticeNet& out, bool couplings)
     }
 }
 
-}  // namespace
+
+
+// One synthesis of the lattice into `result`, at the width of `c`, its lines
+// held. Sound when it realised the lattice and kept its digits; failed for good
+// when it stopped for a reason more digits do not cure.
+struct TLatticeAttempt {
+    std::vector<std::string> lines;
+    bool sound = false;
+    bool failed = false;
+    bool none = false;
+    std::string widen_reason;
+};
 
 template <class R>
-void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
+TLatticeAttempt lattice_at(TComputation<R>& c, const TFilterOf<R>& work, TFilter& result)
 {
-    TLatticeSynthesis<R>(c, work, filter).run();
+    TLatticeAttempt attempt;
+    TLatticeSynthesis<R> synthesis(c, attempt.lines, work, result);
+    synthesis.run();
+    attempt.widen_reason = c.widen_reason;
+    attempt.failed = c.interrupted && c.widen_reason.empty();
+    // No lattice and no failure: order 1, which has none at any width.
+    attempt.none = !c.interrupted && result.lat_a.count == 0;
+    attempt.sound = !c.interrupted && result.lat_a.count > 0 &&
+                    synthesis.digits_lost() <= lattice_digit_tolerance;
+    if (!c.interrupted && result.lat_a.count > 0 && !attempt.sound)
+        attempt.widen_reason = "rede lattice imprecisa";
+    return attempt;
 }
 
-template void lattice_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&);
-template void lattice_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&);
+void keep_lattice(const TFilter& from, TFilter& filter)
+{
+    filter.lat_a = from.lat_a;
+    filter.lat_b = from.lat_b;
+    filter.lat_com = from.lat_com;
+    filter.lat_sem = from.lat_sem;
+    filter.outcome.lattice_inexact = from.outcome.lattice_inexact;
+    filter.outcome.lattice_unrealised = from.outcome.lattice_unrealised;
+}
+
+// The lattice again alone at `digits` from the extended pass's filter made again
+// from the zeros of X and Y (twofold: the pass's own); false when there is none.
+bool lattice_wider(int digits, TComputation<extended>& c, const TFilterOf<extended>& work,
+                   const TFilterOf<twofold>* exact, TFilter& trial, TLatticeAttempt& attempt)
+{
+    if (digits == twofold_digits) {
+        if (!exact)
+            return false;
+        TComputation<twofold> at_width(c.params, c.ui, true, true);
+        attempt = lattice_at(at_width, *exact, trial);
+        return true;
+    }
+    const TWidthScope width(digits);
+    TFilterOf<wide> wider;
+    const TFilterAtWidth at = filter_at_width(work, wider);
+    if (!at.usable || !at.from_roots)
+        return false;
+    TComputation<wide> at_width(c.params, c.ui, true, true);
+    attempt = lattice_at(at_width, wider, trial);
+    return true;
+}
+
+}  // namespace
+
+// The lattice at the pass's width. In an extended pass, when that loses the
+// elements' digits (what its expansions leave that should vanish exceeds
+// lattice_digit_tolerance, or its response misses), again alone at twofold and
+// the MPFR widths from the filter made again from its zeros; the whole pass wider
+// where none keeps them, as in a wide pass.
+template <class R>
+void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter,
+                       const TFilterOf<twofold>* exact)
+{
+    TComputation<R> own(c.params, c.ui, true, c.wide_pass);
+    own.tol = c.tol;
+    TLatticeAttempt first = lattice_at(own, work, filter);
+    const auto finish = [&c](const TLatticeAttempt& kept) {
+        for (const std::string& line : kept.lines)
+            c.ui.log_line(line);
+        c.interrupted = kept.failed;
+    };
+    if (first.sound || first.failed || first.none) {
+        finish(first);
+        return;
+    }
+    if constexpr (std::is_same_v<R, extended>) {
+        for (const int digits : wider_synthesis_digits(0)) {
+            TFilter trial = filter;
+            TLatticeAttempt attempt;
+            if (!lattice_wider(digits, c, work, exact, trial, attempt))
+                continue;
+            if (attempt.sound) {
+                keep_lattice(trial, filter);
+                finish(attempt);
+                return;
+            }
+        }
+    }
+    if (!first.widen_reason.empty() && c.widen(first.widen_reason))
+        return;
+    // The widest width: the first synthesis stands, reported as it found itself.
+    TLatticeAttempt last = lattice_at(c, work, filter);
+    finish(last);
+    c.interrupted = last.failed || (!last.widen_reason.empty() && filter.lat_a.count == 0);
+}
+
+template void lattice_synthesis(TComputation<extended>&, const TFilterOf<extended>&, TFilter&,
+                                const TFilterOf<twofold>*);
+template void lattice_synthesis(TComputation<wide>&, const TFilterOf<wide>&, TFilter&,
+                                const TFilterOf<twofold>*);

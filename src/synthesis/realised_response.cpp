@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "numeric/horner.h"
+#include "numeric/twofold.h"
 #include "numeric/wide.h"
 
 namespace {
@@ -50,12 +51,28 @@ TComplexOf<R> arm_function(const TLatticeNet& block, bool expandirz, const TComp
         term += reactive_kind(e.kind) ? v * s : v;
     }
     terms.push_back(term);
+    // A tail that vanishes at s (a last constant that is exactly 0, at s = 0)
+    // makes the level above it infinite and the one above that its own term.
     Z cf = terms.back();
-    for (auto t = terms.rbegin() + 1; t != terms.rend(); ++t)
-        cf = *t + Z(1) / cf;
+    bool infinite = false;
+    for (auto t = terms.rbegin() + 1; t != terms.rend(); ++t) {
+        if (infinite) {
+            cf = *t;
+            infinite = false;
+        } else if (cf == Z(0)) {
+            infinite = true;
+        } else {
+            cf = *t + Z(1) / cf;
+        }
+    }
+    const Z inf(R(std::numeric_limits<extended>::infinity()));
+    if (infinite)
+        cf = inf;
     // An expansion that began on the other kind expanded NA/DA.
     const bool first_kind = impedance_kind(block.elements[1].kind);
-    return first_kind == expandirz ? cf : Z(1) / cf;
+    if (first_kind == expandirz)
+        return cf;
+    return cf == Z(0) ? inf : Z(Z(1) / cf);
 }
 
 template <class R>
@@ -115,6 +132,12 @@ R ladder_gain(const R& Rg, const R& Rl, const TLadderBranchesOf<R>& branches, co
 }
 
 template <class R>
+TComplexOf<R> lattice_arm(const TLatticeNet& block, bool expandirz, const TComplexOf<R>& s)
+{
+    return arm_function<R>(block, expandirz, s);
+}
+
+template <class R>
 TComplexOf<R> lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
                                const R& w)
 {
@@ -153,6 +176,33 @@ R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
         const R wanted = squared_magnitude(transfer_at(f.P, f.E, w));
         if (wanted > 0) {
             const R error = relative_error(ladder_gain(Rg, Rl, branches, w), wanted);
+            if (error > worst)
+                worst = error;
+        }
+    }
+    return worst;
+}
+
+template <class R>
+extended factored_ladder_error(const TFilterOf<R>& f, extended Rg, extended Rl,
+                               const TLadderBranches& branches)
+{
+    using Z = TComplex;
+    if (f.P.degree < 0 || f.E.degree < 0)
+        return std::numeric_limits<extended>::max();
+    const extended p_top = to_extended(R(f.P.cte * f.P.coef[f.P.degree]));
+    const extended e_top = to_extended(R(f.E.cte * f.E.coef[f.E.degree]));
+    extended worst = 0;
+    for (const R& probe : probe_frequencies(f)) {
+        const extended w = to_extended(probe);
+        const Z s(0, w);
+        extended wanted = (p_top * p_top) / (e_top * e_top);
+        for (int i = 1; i <= f.P.degree && i <= max_order; ++i)
+            wanted *= squared_magnitude(Z(s - Z(to_extended(f.zero_re[i]), to_extended(f.zero_im[i]))));
+        for (int i = 1; i <= f.E.degree && i <= max_order; ++i)
+            wanted /= squared_magnitude(Z(s - Z(to_extended(f.pole_re[i]), to_extended(f.pole_im[i]))));
+        if (wanted > 0) {
+            const extended error = relative_error(ladder_gain(Rg, Rl, branches, w), wanted);
             if (error > worst)
                 worst = error;
         }
@@ -201,10 +251,14 @@ extended lattice_response_error(const TFilter& f, bool expandirz)
     template TComplexOf<R> lattice_transfer(int, const TLatticeNet&, const TLatticeNet&, bool,    \
                                             const R&);                                            \
     template std::vector<R> probe_frequencies(const TFilterOf<R>&);                               \
+    template TComplexOf<R> lattice_arm(const TLatticeNet&, bool, const TComplexOf<R>&);           \
     template R ladder_response_error(const TFilterOf<R>&, const R&, const R&,                     \
                                      const TLadderBranchesOf<R>&);                                \
     template R lattice_response_error(const TFilterOf<R>&, const TLatticeNet&,                    \
-                                      const TLatticeNet&, bool);
+                                      const TLatticeNet&, bool);                                  \
+    template extended factored_ladder_error(const TFilterOf<R>&, extended, extended,              \
+                                            const TLadderBranches&);
 
 ONDREL_INSTANTIATE_RESPONSE(extended)
 ONDREL_INSTANTIATE_RESPONSE(wide)
+ONDREL_INSTANTIATE_RESPONSE(twofold)

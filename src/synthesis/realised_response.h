@@ -57,6 +57,11 @@ template <class R>
 TComplexOf<R> lattice_transfer(int n, const TLatticeNet& a, const TLatticeNet& b, bool expandirz,
                                const R& w);
 
+// The immittance an arm expansion holds (DA/NA of the lattice synthesis), rebuilt
+// from its elements as a continued fraction at s. Not a number for an empty block.
+template <class R>
+TComplexOf<R> lattice_arm(const TLatticeNet& block, bool expandirz, const TComplexOf<R>& s);
+
 // Frequencies across passband, edge and stopband, keeping clear of the
 // transmission zeros (the first P.degree of the arrays), where a relative error
 // means nothing.
@@ -73,6 +78,15 @@ R ladder_response_error(const TFilterOf<R>& f, const R& Rg, const R& Rl,
 template <class R>
 R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLatticeNet& b,
                          bool expandirz);
+
+// The ladder's transducer gain in extended, from the elements as stored, against
+// |P/E|² from the filter's poles and zeros rounded to extended: a product of
+// first-order factors, right to some 4n roundings where the coefficient form
+// loses digits to cancellation near the band edge. The worst relative error over
+// the probe frequencies.
+template <class R>
+extended factored_ladder_error(const TFilterOf<R>& f, extended Rg, extended Rl,
+                               const TLadderBranches& branches);
 
 // The stored filter's networks against its stored P and E, in extended.
 extended ladder_response_error(const TFilter& f);

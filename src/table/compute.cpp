@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "synthesis/lattice.h"
 #include "synthesis/outcome.h"
 #include "synthesis/realised_response.h"
+#include "synthesis/synthesis_width.h"
 
 namespace {
 
@@ -296,19 +298,20 @@ namespace {
 // and recorded in the filter's outcome; the computation goes on. False only
 // when the width is not enough.
 template <class R>
-bool realise(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter)
+bool realise(TComputation<R>& c, const TFilterOf<R>& work, const TFilterOf<twofold>* exact,
+             TFilter& filter)
 {
     const TParams& params = c.params;
     filter.outcome = TFilterOutcome{};
     if (params.salvarladder) {
-        ladder_synthesis(c, work, filter);
+        ladder_synthesis(c, work, filter, exact);
         if (!c.widen_reason.empty())
             return false;
         settle_ladder(filter, c.interrupted);
         c.interrupted = false;
     }
     if (params.salvarlattice || params.salvarcom || params.salvarsem) {
-        lattice_synthesis(c, work, filter);
+        lattice_synthesis(c, work, filter, exact);
         if (!c.widen_reason.empty())
             return false;
         settle_lattices(filter, c.interrupted);
@@ -370,6 +373,12 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
         outcome.end = TPassEnd::widen;
         return outcome;
     }
+    // In extended, F, P, E, the poles and the zeros again from the zeros of X
+    // and Y at twofold: the coefficient form loses digits the elements need.
+    std::optional<TFilterOf<twofold>> exact;
+    if constexpr (std::is_same_v<R, extended>)
+        if (approximated)
+            exact = refine_from_zeros(work);
     // Stopped in the optimisation, what it solved so far stays, as it would in
     // a computation that asks.
     store_results(work, filter);
@@ -378,7 +387,7 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
         return outcome;
     }
     filter.digits = digits;
-    if (!realise(c, work, filter))
+    if (!realise(c, work, exact ? &*exact : nullptr, filter))
         outcome.end = TPassEnd::widen;
     else
         filter.outcome.response_inexact = c.response_inexact;

@@ -108,3 +108,29 @@ TEST(EveryOrder, DefaultTableOfFortyFilters)
     EXPECT_EQ(warnings, (std::vector<std::string>{"* Não implementada lattice de ordem 1",
                                                   "* Resumo: rede não realizada em 1 filtro: 1"}));
 }
+
+// The steepest Cauer filters of order 39 once refused a zero "com elementos
+// positivos" that more digits create: realised with no warning, every element
+// within 1e-15 of a ladder synthesised here from the closed form.
+TEST(EveryOrder, SteepCauer39Realised)
+{
+    struct Case {
+        extended Amax, Amin;
+    };
+    TParams params;
+    params.salvarsem = false;
+    for (const Case c : {Case{0.01L, 200}, Case{0.001L, 250}}) {
+        const accuracy::TCase spec{"Cauer", 39, 1, 1, c.Amax, c.Amin};
+        const std::string name = "Cauer 39 " + std::to_string(static_cast<double>(c.Amax)) + "/" +
+                                 std::to_string(static_cast<int>(c.Amin));
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = accuracy::computed(spec, params, log);
+        for (const std::string& line : log)
+            EXPECT_NE(line.rfind("* ", 0), 0u) << name << ": " << line;
+        accuracy::W remainder;
+        const auto sections = accuracy::cauer_elements(39, c.Amax, c.Amin, 240, remainder);
+        EXPECT_LT(remainder, accuracy::W(1E-30L)) << name;
+        EXPECT_LT(accuracy::ladder_section_error(f, sections), accuracy::W(1E-15L)) << name;
+    }
+}

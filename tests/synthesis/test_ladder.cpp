@@ -277,38 +277,47 @@ TEST_F(LadderTest, PartialRemovalOutsideZeroToOneNeedsPermission)
     EXPECT_LT(realised_error(f), 1E-12L);  // a negative element, but the right response
 }
 
-// A computation that may widen refuses a zero only when the ladder completed
-// with the negative element realises the filter: Cauer 5 with its stopband from
-// 1.01 rad/s needs one of its own, while a coefficient of E off by 1e-3 (as the
-// coefficient form of order 37 is off at 40 digits) makes k negative by rounding,
-// and asks for more digits instead.
-TEST_F(LadderTest, NegativeElementOfTheRoundingWidensTheComputation)
+// A zero is refused only when the ladder completed with the negative element
+// realises the filter: Cauer 5 with its stopband from 1.01 rad/s needs one of
+// its own, while a coefficient of E off by 1e-3 (as the coefficient form of
+// order 37 is off at 40 digits) makes k negative by rounding. That ladder is
+// synthesised again at twice extended's digits from E expanded anew from the
+// poles, and comes out as the filter's own, with no question of more digits for
+// the whole computation.
+TEST_F(LadderTest, NegativeElementOfTheRoundingIsSynthesisedAgainWider)
 {
-    TFilter rounded = cauer(7, 1.01L, 0.1L);
+    const TFilter exact = cauer(7, 1.01L, 0.1L);
+    TFilter rounded = exact;
     rounded.E.coef[0] *= 1 + 1E-3L;
     struct Case {
         std::string name;
         TFilter f;
-        std::string widen_reason;
+        bool refused;
     };
     const Case cases[] = {
-        {"Cauer 5", cauer(5, 1.01L, 0.1L), ""},
-        {"Cauer 7, E(0) off", rounded, "rede ladder imprecisa"},
+        {"Cauer 5", cauer(5, 1.01L, 0.1L), true},
+        {"Cauer 7, E(0) off", rounded, false},
     };
+    TFilter reference = exact;
+    ASSERT_FALSE(run_ladder_synthesis(st, ui, reference));
     for (const Case& c : cases) {
-        ui.log.clear();
-        TComputation<extended> automatic(st.params, ui, true);
-        TFilter f = c.f;
-        ladder_synthesis(automatic, working_filter<extended>(f), f);
-        EXPECT_TRUE(automatic.interrupted) << c.name;
-        EXPECT_EQ(automatic.widen_reason, c.widen_reason) << c.name;
-        const bool refused = ui.log.size() == 1 && ui.log[0].rfind("* Impossível criar o zero em ", 0) == 0;
-        EXPECT_EQ(refused, c.widen_reason.empty()) << c.name << ": " << ui.log_text();
-        // Where nothing may widen, the rounding's refusal stands as before.
-        ui.log.clear();
-        f = c.f;
-        EXPECT_TRUE(run_ladder_synthesis(st, ui, f)) << c.name;
-        EXPECT_EQ(ui.log.size(), 1u) << c.name << ": " << ui.log_text();
+        for (const bool may_widen : {true, false}) {
+            ui.log.clear();
+            TComputation<extended> computation(st.params, ui, may_widen);
+            TFilter f = c.f;
+            ladder_synthesis(computation, working_filter<extended>(f), f);
+            const std::string name = c.name + (may_widen ? ", automatic" : "");
+            EXPECT_EQ(computation.interrupted, c.refused) << name;
+            EXPECT_EQ(computation.widen_reason, "") << name;
+            const bool refused = ui.log.size() == 1 && ui.log[0].rfind("* Impossível criar o zero em ", 0) == 0;
+            EXPECT_EQ(refused, c.refused) << name << ": " << ui.log_text();
+            if (c.refused)
+                continue;
+            for (int k = 1; k <= 7; ++k) {
+                EXPECT_NEAR(f.lad_c[k], reference.lad_c[k], 1E-15L * std::fabs(reference.lad_c[k])) << name << " " << k;
+                EXPECT_NEAR(f.lad_l[k], reference.lad_l[k], 1E-15L * std::fabs(reference.lad_l[k])) << name << " " << k;
+            }
+        }
     }
 }
 

@@ -98,18 +98,19 @@ TEST_F(SynthesisPipelineTest, RealisedNetworksMatchTheComputedFilters)
     EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
-// Butterworth 15 loses its ladder in extended (a relative error of 1e-4): it is
-// computed again wider, with no warning, and its ladder is the closed form
+// Butterworth 15 loses its ladder in extended coefficient form (a relative
+// error of 1e-4): the ladder alone is synthesised again at twice extended's
+// digits from the poles refined on F and P, with no warning, while the filter
+// stays computed in extended; its ladder is the closed form
 // g_k = 2 sin((2k − 1)π/2n) between unit terminations, scaled by epsilon^(1/n)
 // for the edge at Amax.
-TEST_F(SynthesisPipelineTest, ImpreciseInExtendedIsComputedWider)
+TEST_F(SynthesisPipelineTest, ImpreciseInExtendedIsSynthesisedWider)
 {
     TFilter& f = set_filter(st, 1, 15, 15, 15);
     compute_filter(st, ui, 1, f);
     EXPECT_FALSE(st.interrupted);
     EXPECT_EQ(warnings(), std::vector<std::string>{}) << ui.log_text();
-    EXPECT_EQ(ui.log.back(), "- Calculado com 40 dígitos");
-    EXPECT_EQ(f.digits, 40);
+    EXPECT_EQ(f.digits, 0);
     const extended pi = std::numbers::pi_v<extended>;
     for (int k = 1; k <= 15; ++k) {
         const extended g = 2 * std::sin((2 * k - 1) * pi / 30) * std::pow(f.epsilon, 1.0L / 15);

@@ -124,7 +124,7 @@ std::vector<Z> chebyshev_poles(int n, extended Amax)
 }
 
 void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
-                           std::vector<Z>& zeros)
+                           std::vector<Z>& zeros, std::vector<W>* reflections)
 {
     using boost::math::ellint_1;
     using boost::math::jacobi_elliptic;
@@ -163,6 +163,8 @@ void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& 
         const W s = jacobi_elliptic(k, (1 - ui) * K, &c, &d);  // cd(ui·K) = sn((1 − ui)·K)
         zeros.emplace_back(W(0), 1 / (k * s));
         zeros.emplace_back(W(0), -1 / (k * s));
+        if (reflections)
+            reflections->push_back(s);
         // j·cd((ui − j·v0)·K) = j·sn(a + j·b), a = (1 − ui)·K, b = v0·K (A&S 16.21.2).
         const W den = c1 * c1 + k * k * s * s * s1 * s1;
         const Z sn_ab(s * d1 / den, c * d * s1 * c1 / den);
@@ -204,6 +206,263 @@ W ladder_element_error(const TFilter& f, const std::vector<W>& g)
         const W value(shunt ? f.lad_c[k] : f.lad_l[k]);
         const W other(shunt ? f.lad_l[k] : f.lad_c[k]);
         worst = std::max({worst, W(fabs(value / expected - 1)), W(fabs(other))});
+    }
+    return worst;
+}
+
+namespace {
+
+// Polynomials as coefficient vectors, ascending powers.
+using TCoefs = std::vector<W>;
+
+TCoefs times_factor(const TCoefs& p, const W& c1, const W& c0)  // p·(s² + c1·s + c0)
+{
+    TCoefs q(p.size() + 2, W(0));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        q[i] += c0 * p[i];
+        q[i + 1] += c1 * p[i];
+        q[i + 2] += p[i];
+    }
+    return q;
+}
+
+Z value_at(const TCoefs& p, const Z& s)
+{
+    Z v(W(0));
+    for (std::size_t i = p.size(); i-- > 0;)
+        v = v * s + p[i];
+    return v;
+}
+
+void trim(TCoefs& p)
+{
+    while (p.size() > 1 && p.back() == 0)
+        p.pop_back();
+}
+
+// p = (s² + w2)·q, the remainder dropped (it is the rounding of the width).
+TCoefs divided_by_square(const TCoefs& p, const W& w2)
+{
+    TCoefs q(p.size() - 2, W(0));
+    TCoefs r = p;
+    for (std::size_t i = r.size() - 1; i >= 2; --i) {
+        q[i - 2] = r[i];
+        r[i - 2] -= w2 * r[i];
+        r[i] = 0;
+    }
+    return q;
+}
+
+}  // namespace
+
+std::vector<TSection> cauer_elements(int n, extended Amax, extended Amin, int digits, W& remainder)
+{
+    const TWidthScope width(digits);
+    std::vector<Z> poles, zeros;
+    std::vector<W> reflections;
+    cauer_poles_and_zeros(n, Amax, Amin, poles, zeros, &reflections);
+    TCoefs E{W(1)};
+    for (const Z& p : poles) {
+        if (p.im > 0)
+            E = times_factor(E, -2 * p.re, p.re * p.re + p.im * p.im);
+        else if (p.im == 0) {
+            TCoefs q(E.size() + 1, W(0));
+            for (std::size_t i = 0; i < E.size(); ++i) {
+                q[i] -= p.re * E[i];
+                q[i + 1] += E[i];
+            }
+            E = q;
+        }
+    }
+    std::vector<W> omegas;  // transmission zeros, descending
+    for (const Z& z : zeros)
+        if (z.im > 0)
+            omegas.push_back(z.im);
+    std::sort(omegas.rbegin(), omegas.rend());
+    // P = c·Π(s² + Ω²) with P(0) = E(0): F(0) = 0 for odd n.
+    TCoefs P{W(1)};
+    for (const W& o : omegas)
+        P = times_factor(P, W(0), o * o);
+    const W c = E[0] / P[0];
+    for (W& x : P)
+        x *= c;
+    // F = s·Π(s² + w_i²), the reflection zeros of the closed form, monic as E is.
+    TCoefs F{W(0), W(1)};
+    for (const W& w : reflections)
+        F = times_factor(F, W(0), w * w);
+    const int m = (n - 1) / 2;
+    // 1/z22 = (Eo + Fo)/(Ee + Fe) of the lossless two-port (Darlington), seen
+    // from the load: a pole at infinity.
+    TCoefs N(E.size(), W(0)), D(E.size(), W(0));
+    for (std::size_t i = 0; i < E.size(); ++i) {
+        const W v = E[i] + (i < F.size() ? F[i] : W(0));
+        (i % 2 != 0 ? N : D)[i] = v;
+    }
+    trim(N);
+    trim(D);
+    std::vector<TSection> sections(static_cast<std::size_t>(n) + 1, TSection{W(0), W(0)});
+    // Creation order from the load: slots 1, 2, … hold the highest, the third, …, the second.
+    std::vector<W> order(static_cast<std::size_t>(m));
+    for (int i = 1; i <= m; ++i) {
+        const int slot = i % 2 != 0 ? i / 2 + 1 : m - i / 2 + 1;
+        order[static_cast<std::size_t>(slot - 1)] = omegas[static_cast<std::size_t>(i - 1)];
+    }
+    int section = n;
+    for (const W& omega : order) {
+        const Z s0(W(0), omega);
+        // Shunt C = k, Y − k·s vanishing at jΩ.
+        const W k = (value_at(N, s0) / value_at(D, s0) / s0).re;
+        sections[static_cast<std::size_t>(section--)] = {k, W(0)};
+        for (std::size_t i = 0; i + 1 < N.size(); ++i)
+            N[i + 1] -= k * D[i];
+        trim(N);
+        // Z = D/N, N = (s² + Ω²)·Q: the parallel tank A·s/(s² + Ω²), A = D(jΩ)/(jΩ·Q(jΩ)).
+        const TCoefs Q = divided_by_square(N, omega * omega);
+        const W A = (value_at(D, s0) / (s0 * value_at(Q, s0))).re;
+        sections[static_cast<std::size_t>(section--)] = {A / (omega * omega), 1 / A};
+        // Z − A·s/(s² + Ω²) = (D − A·s·Q)/((s² + Ω²)·Q).
+        TCoefs rest = D;
+        rest.resize(std::max(rest.size(), Q.size() + 1), W(0));
+        for (std::size_t i = 0; i < Q.size(); ++i)
+            rest[i + 1] -= A * Q[i];
+        trim(rest);
+        N = Q;
+        D = divided_by_square(rest, omega * omega);
+    }
+    // The last shunt capacitor whole: z22 of the lossless two-port is used up.
+    const W C = N.back() / D.back();
+    sections[1] = {C, W(0)};
+    W size(0);
+    for (const W& x : N)
+        size = std::max(size, W(fabs(x)));
+    for (std::size_t i = 0; i + 1 < N.size(); ++i)
+        N[i + 1] -= C * (i < D.size() ? D[i] : W(0));
+    remainder = 0;
+    for (const W& x : N)
+        remainder = std::max(remainder, W(fabs(x) / size));
+    sections.erase(sections.begin());
+    return sections;
+}
+
+W ladder_section_error(const TFilter& f, const std::vector<TSection>& expected)
+{
+    W worst = 0;
+    for (int k = 1; k <= f.n; ++k) {
+        const TSection& e = expected[static_cast<std::size_t>(k - 1)];
+        const bool shunt = k % 2 != 0;
+        const W main(shunt ? f.lad_c[k] : f.lad_l[k]);
+        const W tank(shunt ? f.lad_l[k] : f.lad_c[k]);
+        worst = std::max(worst, W(fabs(main / e.main - 1)));
+        worst = std::max(worst, e.tank == 0 ? W(fabs(tank)) : W(fabs(tank / e.tank - 1)));
+    }
+    return worst;
+}
+
+namespace {
+
+using TComplexCoefs = std::vector<Z>;
+
+TComplexCoefs product_over(const std::vector<Z>& roots)
+{
+    TComplexCoefs p{Z(W(1))};
+    for (const Z& r : roots) {
+        TComplexCoefs q(p.size() + 1, Z(W(0)));
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            q[i] = q[i] - r * p[i];
+            q[i + 1] = q[i + 1] + p[i];
+        }
+        p = q;
+    }
+    return p;
+}
+
+// N/D about infinity, deg N = deg D + 1: per pass the pole v·s and the constant.
+std::vector<Z> expansion(TComplexCoefs N, TComplexCoefs D)
+{
+    std::vector<Z> values;
+    while (!D.empty()) {
+        const std::size_t d = D.size() - 1;
+        const Z pole = N[d + 1] / D[d];
+        for (std::size_t i = 0; i <= d; ++i)
+            N[i + 1] = N[i + 1] - pole * D[i];
+        N.pop_back();
+        const Z constant = N[d] / D[d];
+        for (std::size_t i = 0; i <= d; ++i)
+            N[i] = N[i] - constant * D[i];
+        N.pop_back();
+        values.push_back(pole);
+        values.push_back(constant);
+        std::swap(N, D);
+    }
+    return values;
+}
+
+}  // namespace
+
+TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits)
+{
+    const TWidthScope width(digits);
+    std::vector<Z> poles, zeros;
+    cauer_poles_and_zeros(n, Amax, Amin, poles, zeros);
+    // P = c·Π(s − z) with P(0) = E(0) (E monic, F(0) = 0 for odd n).
+    Z e0(W(1)), p0(W(1));
+    for (const Z& p : poles)
+        e0 = e0 * (-p);
+    for (const Z& z : zeros)
+        p0 = p0 * (-z);
+    const W c = e0.re / p0.re;
+    std::stable_sort(poles.begin(), poles.end(),
+                     [](const Z& x, const Z& y) { return atan(x.im / x.re) < atan(y.im / y.re); });
+    std::vector<Z> residues;
+    for (std::size_t k = 0; k < poles.size(); ++k) {
+        Z value(c);
+        for (const Z& z : zeros)
+            value = value * (poles[k] - z);
+        Z product(W(1));
+        for (std::size_t j = 0; j < poles.size(); ++j)
+            if (j != k)
+                product = product * (poles[k] - poles[j]);
+        residues.push_back(value / product);
+    }
+    TLatticeArms arms;
+    for (int arm = 0; arm < 2; ++arm) {
+        std::vector<Z> group, group_residues;
+        for (int i = 1; i <= n; ++i)
+            if ((((i % 2) ^ ((n / 2) % 2)) == 1) == (arm == 0)) {
+                group.push_back(poles[static_cast<std::size_t>(i - 1)]);
+                group_residues.push_back(residues[static_cast<std::size_t>(i - 1)]);
+            }
+        TComplexCoefs D = product_over(group);
+        if (arm == 1)
+            for (Z& x : D)
+                x = -x;
+        TComplexCoefs N(group.size(), Z(W(0)));
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            std::vector<Z> others;
+            for (std::size_t j = 0; j < group.size(); ++j)
+                if (j != k)
+                    others.push_back(group[j]);
+            const TComplexCoefs term = product_over(others);
+            for (std::size_t i = 0; i < term.size(); ++i)
+                N[i] = N[i] + group_residues[k] * term[i];
+        }
+        (arm == 0 ? arms.a : arms.b) = expansion(D, N);
+    }
+    return arms;
+}
+
+W lattice_arm_error(const TLatticeNet& stored, const std::vector<Z>& expected)
+{
+    if (stored.count != static_cast<int>(expected.size()))
+        return W(1);
+    W worst = 0, pole_size = 0;
+    for (int i = 1; i <= stored.count; ++i) {
+        const Z& e = expected[static_cast<std::size_t>(i - 1)];
+        const Z v(W(stored.elements[i].value.re), W(stored.elements[i].value.im));
+        if (i % 2 != 0)
+            pole_size = magnitude(e);
+        const W scale = std::max(magnitude(e), pole_size);
+        worst = std::max(worst, W(magnitude(Z(v - e)) / scale));
     }
     return worst;
 }

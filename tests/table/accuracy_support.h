@@ -39,8 +39,10 @@ std::vector<Z> butterworth_poles(int n, extended Amax);
 std::vector<Z> chebyshev_poles(int n, extended Amax);
 // The odd-order elliptic lowpass with ripple Amax and minimum stopband
 // attenuation Amin (Orfanidis, "Lecture notes on elliptic filter design", 2006).
+// `reflections`, when given, receives the attenuation zeros w_i = cd(u_i·K), one
+// of each pair ±j·w_i.
 void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
-                           std::vector<Z>& zeros);
+                           std::vector<Z>& zeros, std::vector<W>* reflections = nullptr);
 
 // The elements of the ladder between unit terminations, from the generator
 // (a shunt capacitor first): Butterworth g_k = 2 sin((2k − 1)π/2n), scaled to
@@ -51,6 +53,36 @@ std::vector<W> chebyshev_elements(int n, extended Amax);
 // The largest relative error of the stored ladder's elements against those
 // (k = 1..n), the impedance level set by the stored Rg.
 W ladder_element_error(const TFilter& f, const std::vector<W>& g);
+
+// The odd-order elliptic ladder between unit terminations, synthesised here at
+// `digits` from the closed-form poles and zeros: from the load, a shunt capacitor
+// shifted to make each transmission zero (the highest, the third highest, …, the
+// fourth, the second: the highest at both ends, those nearest the passband in
+// the middle), the parallel tank in the series arm, and a last shunt capacitor.
+// Section k from the generator: `main` (shunt C, or series L) and `tank` (the C
+// across a series L; 0 in a shunt arm). `remainder` receives what the expansion
+// leaves of 1/z22, relative: 0 when the synthesis kept its digits.
+struct TSection {
+    W main, tank;
+};
+std::vector<TSection> cauer_elements(int n, extended Amax, extended Amin, int digits, W& remainder);
+// The largest relative error of the stored ladder's elements against those.
+W ladder_section_error(const TFilter& f, const std::vector<TSection>& expected);
+
+// The two arm expansions of the odd-order elliptic lattice (impedances), made
+// here at `digits` from the closed-form poles and zeros: the poles by increasing
+// arctan(Im/Re), their residues in P/E, split alternately between the arms (a
+// pair stays together), each arm's Π(s − p) over its part of the partial
+// fractions (the second arm's negated) expanded about infinity into an inductor
+// and a constant per pass. The values in the order of the expansion.
+struct TLatticeArms {
+    std::vector<Z> a, b;
+};
+TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits);
+// The largest error of a stored arm against those values, each relative to the
+// larger of the value and the last inductor's or capacitor's before it (the
+// constants after the termination vanish).
+W lattice_arm_error(const TLatticeNet& stored, const std::vector<Z>& expected);
 
 // H(jw) = P(jw)/E(jw) from the stored poles, zeros and constants.
 Z transfer(const TFilter& f, const W& w);

@@ -318,8 +318,8 @@ TEST_F(BatchProgramTest, ComputedTableIsWrittenAsTheProgramWritesItAndListed)
 }
 
 // The exit status tells a script whether the table can be trusted. The filter of
-// order 15 is a Butterworth filter whose networks fail their self-check in
-// extended and are computed wider; the order-1 filter has no lattice; Cauer 25
+// order 15 is a Butterworth filter whose ladder fails its self-check in
+// extended and is synthesised again wider, alone; the order-1 filter has no lattice; Cauer 25
 // at 3/20 dB misses its response at the extremes even at 320 digits, which
 // counts as an imprecise network does. (A network that fails at every width is
 // summed as the outcome tests show.)
@@ -344,7 +344,7 @@ TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
         {"interrupted", "1 " + head + stuck, {}, 1, ""},
         {"list out of range", "1 " + head + third, {"--list", "2"}, 2, ""},
         {"list zero", "1 " + head + third, {"--list", "0"}, 2, ""},
-        {"computed wider", "2 " + head + third + butterworth, {}, 0, "- Calculado com 40 dígitos\n"},
+        {"synthesised wider", "2 " + head + third + butterworth, {}, 0, ""},
         {"not realised", "2 " + head + first + third, {}, 4,
          "* Resumo: rede não realizada em 1 filtro: 1\n"},
         {"response inexact", "2 " + head + first + cauer25, {}, 3,

@@ -35,9 +35,11 @@ void expect_no_warning(const std::vector<std::string>& log, const std::string& n
 }  // namespace
 
 // Every order of the classical families, with no question and no warning: the
-// poles (and the Cauer zeros, 0.1 dB with Amin = 60 + 5(n − 13) dB, a transition
-// band of about 1 %) within 1e-9 of their closed forms; the ladder's elements
-// right to 1e-15 (Butterworth's and Chebyshev's against their closed forms),
+// poles (and the odd Cauer zeros: 1/40 dB to order 11, then 0.1 dB with
+// Amin = 60 + 5(n − 13) dB, a transition band of about 1 %) within 1e-9 of their
+// closed forms; the ladder's elements right to 1e-15 (Butterworth's and
+// Chebyshev's against their closed forms, Cauer's against a ladder synthesised
+// here from the poles and zeros of Jacobi's elliptic functions),
 // its own transducer gain within 1e-14 of |P/E|², and its netlist written.
 TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
 {
@@ -46,6 +48,8 @@ TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
         cases.push_back({"Butterworth", n, n, n, 1, 40});
         cases.push_back({"Chebyshev", n, n % 2, n, 0.5L, 40});
     }
+    for (int n = 3; n <= 11; n += 2)
+        cases.push_back({"Cauer", n, 1, 1, 1, 40});
     for (int n = 13; n <= 39; n += 2)
         cases.push_back({"Cauer", n, 1, 1, 0.1L, 60 + 5 * extended(n - 13)});
     TParams params;
@@ -66,6 +70,11 @@ TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
         } else {
             cauer_poles_and_zeros(c.n, c.Amax, c.Amin, poles, zeros);
             EXPECT_LT(worst_match(f.zero_re, f.zero_im, f.P.degree, zeros), W(1E-9L)) << name;
+            // The coefficient form of the reference loses some 3 digits an order.
+            W remainder;
+            const std::vector<TSection> sections = cauer_elements(c.n, c.Amax, c.Amin, 60 + 4 * c.n, remainder);
+            EXPECT_LT(remainder, W(1E-30L)) << name << ": reference " << text(remainder);
+            EXPECT_LT(ladder_section_error(f, sections), W(1E-15L)) << name << " " << text(ladder_section_error(f, sections));
         }
         EXPECT_LT(worst_match(f.pole_re, f.pole_im, c.n, poles), W(1E-9L)) << name;
         EXPECT_LT(ladder_error(f), W(1E-14L)) << name << " " << text(ladder_error(f));
@@ -75,6 +84,31 @@ TEST(WideAccuracy, ClassicalFiltersAgainstTheirClosedForms)
         } catch (const TExportRefused& refused) {
             ADD_FAILURE() << name << ": " << refused.what();
         }
+    }
+}
+
+// The lattice of odd Cauer filters, computed in extended (orders 3 to 15) and
+// wider (21): every element of both arm expansions within 1e-15 of a lattice
+// synthesised here from the closed-form poles and zeros.
+TEST(WideAccuracy, OddCauerLatticesAgainstTheirClosedForms)
+{
+    std::vector<TCase> cases;
+    for (int n = 3; n <= 11; n += 2)
+        cases.push_back({"Cauer", n, 1, 1, 1, 40});
+    cases.push_back({"Cauer", 13, 1, 1, 0.1L, 60});
+    cases.push_back({"Cauer", 15, 1, 1, 0.1L, 70});
+    cases.push_back({"Cauer", 21, 1, 1, 0.1L, 100});
+    TParams params;
+    params.salvarlattice = true;
+    for (const TCase& c : cases) {
+        const std::string name = c.family + " " + std::to_string(c.n);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, params, log);
+        expect_no_warning(log, name);
+        const TLatticeArms arms = cauer_lattice_arms(c.n, c.Amax, c.Amin, 60 + 4 * c.n);
+        EXPECT_LT(lattice_arm_error(f.lat_a, arms.a), W(1E-15L)) << name << " " << text(lattice_arm_error(f.lat_a, arms.a));
+        EXPECT_LT(lattice_arm_error(f.lat_b, arms.b), W(1E-15L)) << name << " " << text(lattice_arm_error(f.lat_b, arms.b));
     }
 }
 

@@ -38,6 +38,7 @@ template <class R>
 TFilterOf<R> working_filter(const TFilter& f)
 {
     TFilterOf<R> w;
+    w.approximation() = width_cast<R>(f.approximation());
     w.n = f.n;
     w.px = f.px;
     w.py = f.py;
@@ -51,34 +52,13 @@ TFilterOf<R> working_filter(const TFilter& f)
     }
     w.fx = width_cast<R>(f.fx);
     w.fy = width_cast<R>(f.fy);
-    w.wx = width_cast<R>(f.wx);
-    w.wy = width_cast<R>(f.wy);
-    w.X = width_cast<R>(f.X);
-    w.Y = width_cast<R>(f.Y);
-    w.P = width_cast<R>(f.P);
-    w.F = width_cast<R>(f.F);
-    w.E = width_cast<R>(f.E);
-    w.pole_re = width_cast<R>(f.pole_re);
-    w.pole_im = width_cast<R>(f.pole_im);
-    w.zero_re = width_cast<R>(f.zero_re);
-    w.zero_im = width_cast<R>(f.zero_im);
     return w;
 }
 
 template <class R>
 void store_results(const TFilterOf<R>& work, TFilter& f)
 {
-    f.wx = width_cast<extended>(work.wx);
-    f.wy = width_cast<extended>(work.wy);
-    f.X = width_cast<extended>(work.X);
-    f.Y = width_cast<extended>(work.Y);
-    f.P = width_cast<extended>(work.P);
-    f.F = width_cast<extended>(work.F);
-    f.E = width_cast<extended>(work.E);
-    f.pole_re = width_cast<extended>(work.pole_re);
-    f.pole_im = width_cast<extended>(work.pole_im);
-    f.zero_re = width_cast<extended>(work.zero_re);
-    f.zero_im = width_cast<extended>(work.zero_im);
+    f.approximation() = width_cast<extended>(work.approximation());
 }
 
 template TFilterOf<extended> working_filter<extended>(const TFilter&);

@@ -16,11 +16,6 @@
 #include "numeric/poly.h"
 #include "numeric/real.h"
 
-template <class R>
-using TExtremesOf = std::array<R, max_extremes + 1>;
-template <class R>
-using TOrderArrayOf = std::array<R, max_order + 1>;
-
 // What the computation of one filter works on at width R; TFilter stores it
 // rounded to extended.
 // Poles and zeros must come out right to this, relative, by the estimates of
@@ -31,16 +26,13 @@ inline constexpr extended root_accuracy = 1E-11L;
 inline constexpr int wider_widths[] = {40, 80, 160, 320};
 
 template <class R>
-struct TFilterOf {
+struct TFilterOf : TApproximationOf<R> {
     int n = 0;
     int px = 0;
     int py = 0;
     R epsilon = R(0);
     R alfa = R(0);
-    TExtremesOf<R> fx{}, fy{}, wx{}, wy{};
-    TPolyOf<R> X, Y, P, F, E;
-    TOrderArrayOf<R> pole_re{}, pole_im{};
-    TOrderArrayOf<R> zero_re{}, zero_im{};
+    TExtremesOf<R> fx{}, fy{};
     // The passband edge K was normalised by (1 without normalisation): the
     // extremes lie at wx/band_edge and 1/(wy·band_edge) in the frame of P and E.
     R band_edge = R(1);
@@ -60,6 +52,7 @@ template <class To, class From>
 TFilterOf<To> width_cast(const TFilterOf<From>& f)
 {
     TFilterOf<To> g;
+    g.approximation() = width_cast<To>(f.approximation());
     g.n = f.n;
     g.px = f.px;
     g.py = f.py;
@@ -67,17 +60,6 @@ TFilterOf<To> width_cast(const TFilterOf<From>& f)
     g.alfa = width_cast<To>(f.alfa);
     g.fx = width_cast<To>(f.fx);
     g.fy = width_cast<To>(f.fy);
-    g.wx = width_cast<To>(f.wx);
-    g.wy = width_cast<To>(f.wy);
-    g.X = width_cast<To>(f.X);
-    g.Y = width_cast<To>(f.Y);
-    g.P = width_cast<To>(f.P);
-    g.F = width_cast<To>(f.F);
-    g.E = width_cast<To>(f.E);
-    g.pole_re = width_cast<To>(f.pole_re);
-    g.pole_im = width_cast<To>(f.pole_im);
-    g.zero_re = width_cast<To>(f.zero_re);
-    g.zero_im = width_cast<To>(f.zero_im);
     g.band_edge = width_cast<To>(f.band_edge);
     for (const From& u : f.zeros_x)
         g.zeros_x.push_back(width_cast<To>(u));

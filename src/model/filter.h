@@ -71,8 +71,12 @@ struct TFilterOutcome {
     bool unrealised() const { return ladder_unrealised || lattice_unrealised; }
 };
 
-using TExtremes = std::array<extended, max_extremes + 1>;
-using TOrderArray = std::array<extended, max_order + 1>;
+template <class R>
+using TExtremesOf = std::array<R, max_extremes + 1>;
+template <class R>
+using TOrderArrayOf = std::array<R, max_order + 1>;
+using TExtremes = TExtremesOf<extended>;
+using TOrderArray = TOrderArrayOf<extended>;
 
 // What the specification window and the specification file give of a filter.
 struct TFilterSpec {
@@ -84,16 +88,45 @@ struct TFilterSpec {
     TExtremes fx{}, fy{};
 };
 
+// What the approximation makes of a filter at width R: the frequencies of the
+// extremes, X and Y, F, P and E, the poles and the zeros. The stored filter
+// holds it in extended, the computation at its working width.
+template <class R>
+struct TApproximationOf {
+    TExtremesOf<R> wx{}, wy{};
+    TPolyOf<R> X, Y, P, F, E;
+    TOrderArrayOf<R> pole_re{}, pole_im{};
+    TOrderArrayOf<R> zero_re{}, zero_im{};
+
+    TApproximationOf& approximation() { return *this; }
+    const TApproximationOf& approximation() const { return *this; }
+};
+
+// The approximation at another width, every field converted.
+template <class To, class From>
+TApproximationOf<To> width_cast(const TApproximationOf<From>& a)
+{
+    TApproximationOf<To> b;
+    b.wx = width_cast<To>(a.wx);
+    b.wy = width_cast<To>(a.wy);
+    b.X = width_cast<To>(a.X);
+    b.Y = width_cast<To>(a.Y);
+    b.P = width_cast<To>(a.P);
+    b.F = width_cast<To>(a.F);
+    b.E = width_cast<To>(a.E);
+    b.pole_re = width_cast<To>(a.pole_re);
+    b.pole_im = width_cast<To>(a.pole_im);
+    b.zero_re = width_cast<To>(a.zero_re);
+    b.zero_im = width_cast<To>(a.zero_im);
+    return b;
+}
+
 // The filter: its specification, and all that is computed for it.
-struct TFilter : TFilterSpec {
+struct TFilter : TFilterSpec, TApproximationOf<extended> {
     extended epsilon = 0;
     extended alfa = 0;
     extended Rg = 0;
     extended Rl = 0;
-    TExtremes wx{}, wy{};
-    TPoly X, Y, P, F, E;
-    TOrderArray pole_re{}, pole_im{};
-    TOrderArray zero_re{}, zero_im{};
     TOrderArray lad_c{}, lad_l{};
     TLatticeNet lat_a, lat_b, lat_com, lat_sem;
     TFilterOutcome outcome;

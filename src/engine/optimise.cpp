@@ -932,6 +932,8 @@ template <class R>
 void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter)
 {
     c.exchange_cycles = 0;
+    c.extreme_searches = 0;
+    c.extreme_search_steps = 0;
     // The exchange on the zeros; on the coefficients when the targets do not suit
     // the zeros, or the zeros leave their form.
     if (optimise_on_zeros(c, filter))

@@ -25,6 +25,10 @@ constexpr int stuck_window = 10;
 constexpr int attempt_bound = 500;
 // Once the user has been asked, the question comes back after this many further steps.
 constexpr int dialogue_period = 50;
+// Iterations of the Aberth-Ehrlich polish of the roots on the polynomial: some
+// ten from good starts, but from the roots of a deflation at the edge of what
+// the width holds (the crowded zeros of P of Cauer 37 at 160 digits) some eighty.
+constexpr int polish_iterations = 200;
 
 template <class R>
 class TNewtonRoots {
@@ -365,7 +369,7 @@ template <class R>
 R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
 {
     using Z = TComplexOf<R>;
-    return polish_roots_on(r, n, 60, [&](const Z& x) {
+    return polish_roots_on(r, n, polish_iterations, [&](const Z& x) {
         Z f, f1;
         horner(P, x, f, f1);
         return f / f1;

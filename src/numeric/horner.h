@@ -62,6 +62,30 @@ void horner(const TPolyOf<C>& p, const T& x, T& f, T& f1, T& f2)
     f2 = f2 + f2;
 }
 
+// Scratch values of horner_in_place, kept by a caller that evaluates many times.
+template <class R>
+struct THornerScratch {
+    R t, u;
+};
+
+// P(z) and P′(z) of a real polynomial at a complex point, formed in place: no
+// temporaries, which at a wide width are allocations.
+template <class R>
+void horner_in_place(const TPolyOf<R>& p, const TComplexOf<R>& z, TComplexOf<R>& f, TComplexOf<R>& f1,
+                     THornerScratch<R>& scratch)
+{
+    f.re = p.degree >= 0 ? p.coef[p.degree] : R(0);
+    f.im = 0;
+    f1.re = 0;
+    f1.im = 0;
+    for (int i = p.degree - 1; i >= 0; --i) {
+        multiply_in_place(f1, z, scratch.t, scratch.u);
+        f1 += f;
+        multiply_in_place(f, z, scratch.t, scratch.u);
+        f.re += p.coef[i];
+    }
+}
+
 // Σ|coef[i]|·r^i: Horner's rule at a point of size r rounds within a few
 // 2·degree·eps of it (Higham, Accuracy and Stability, §5.1).
 template <class C, class R>

@@ -31,6 +31,27 @@ void separate_equal_starts(std::vector<TComplexOf<R>>& z)
                 z[k] = z[k] + golden_start(R(magnitude(z[k]) / 1000), R(0), static_cast<int>(k) + 1);
 }
 
+// sum := sum + 1/(a − b) in place, with `difference`, t and u as scratch: the
+// Aberth sums take d² of these per iteration, and at a wide width a temporary
+// is an allocation.
+template <class R>
+void add_reciprocal_of_difference(R& sum, const R& a, const R& b, R& difference, R& t, R&)
+{
+    difference = a;
+    difference -= b;
+    t = 1;
+    t /= difference;
+    sum += t;
+}
+template <class R>
+void add_reciprocal_of_difference(TComplexOf<R>& sum, const TComplexOf<R>& a, const TComplexOf<R>& b,
+                                  TComplexOf<R>& difference, R& t, R& u)
+{
+    difference = a;
+    difference -= b;
+    add_reciprocal(sum, difference, t, u);
+}
+
 // Aberth–Ehrlich iteration (Aberth, Math. Comp. 27, 1973): the approximations
 // z[0..d−1] of simple roots are corrected together, each as if the others were
 // divided out, c_k = r_k / (1 − r_k·Σ_{j≠k} 1/(z_k − z_j)) with r_k = f/f′ at
@@ -48,14 +69,16 @@ std::vector<bool> aberth_polish(std::vector<T>& z, int iterations, const R& sett
     std::vector<bool> done(d, false);
     R last = R(1) / real_epsilon<R>();
     int slow = 0;
+    T sum, difference;
+    R t, u;
     for (int iteration = 1; iteration <= iterations; ++iteration) {
         R biggest(0);
         for (std::size_t k = 0; k < d; ++k) {
             const T ratio = newton_ratio(x[k]);
-            T sum(0);
+            sum = T(0);
             for (std::size_t j = 0; j < d; ++j)
                 if (j != k)
-                    sum = sum + T(1) / (x[k] - x[j]);
+                    add_reciprocal_of_difference(sum, x[k], x[j], difference, t, u);
             c[k] = ratio / (T(1) - ratio * sum);
             const R size = size_of(c[k]) / max(size_of(x[k]), R(1));
             using std::isfinite;

@@ -1,5 +1,6 @@
 #include "table/compute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/poly.h"
 #include "engine/roots.h"
 #include "engine/transfer.h"
+#include "engine/zeros_exchange.h"
 #include "model/text_forms.h"
 #include "numeric/wide.h"
 #include "specs/extremes.h"
@@ -229,6 +231,14 @@ R stored_response_tolerance(const TParams& params)
     return R(max(1E-9L, 100 * params.tolo));
 }
 
+// The decimal digits of the width in force.
+template <class R>
+int width_digits()
+{
+    using std::log10;
+    return static_cast<int>(std::lround(to_extended(R(-log10(real_epsilon<R>())))));
+}
+
 }  // namespace
 
 template <class R>
@@ -239,6 +249,11 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
     if (c.interrupted)
         return false;
     c.ui.log_line("- X(w) e Y(w) calculados");
+    // A wide pass narrower than its transition band asks for would only fail
+    // further on: the next width is taken at once.
+    if (c.wide_pass && predicted_width(work.n, to_extended(transition_width(work))) > width_digits<R>() &&
+        c.widen("largura insuficiente para a faixa de transição"))
+        return false;
 
     const TFAndPOf<R> f_and_p = derive_f_and_p(c, work.X, work.Y, work.epsilon, work.alfa);
     work.band_edge = f_and_p.band_edge;
@@ -472,7 +487,11 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
     // so that what a wide computation gained is not lost.
     const std::vector<int> widths = widths_from(st.choose_zero_order ? filter.digits : 0);
     TFilterOf<extended> left;
+    int predicted = 0;
     for (const int digits : widths) {
+        // A width narrower than the transition band asks for would only fail.
+        if (digits < predicted && digits != widths.back())
+            continue;
         if (digits > 0)
             ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(st.table.nfil) + ", " +
                              fmt_int(digits) + " dígitos");
@@ -481,6 +500,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         TPassOutcome outcome = run_pass(st, pass, &pass, trial, digits, left);
         const TPassEnd end = outcome.end;
         left = std::move(outcome.left);
+        predicted = std::max(predicted, predicted_width(left.n, transition_width(left)));
         if (end == TPassEnd::widen)
             continue;
         pass.commit();

@@ -17,13 +17,6 @@ namespace {
 constexpr int cycles_allowed = 60;
 // Halvings of a step that would leave the zeros out of order.
 constexpr int halvings_allowed = 40;
-// Steps of the search of one extreme between two zeros. Newton's iteration
-// takes a handful from the extreme of the last cycle, and from the middle of
-// the bracket a few more; a step that would leave the bracket, or that does not
-// halve the one before the last, is a bisection instead. Bisection alone would
-// reach the rounding of 320 digits (about 1070 bits) in 1070 steps: reaching
-// this bound means the slope is not what it should be, and the search says so.
-constexpr int extreme_search_steps = 100;
 // Bisections of a zero between two extremes: the start of the exchange needs it
 // to some 1e-24 of the unit interval, not more.
 constexpr int zero_bisections = 80;
@@ -103,6 +96,7 @@ void log_slope(const TBand<R>& band, const R& u, TSlope<R>& s)
 // record, and the largest error left by a search that reached its bound.
 template <class R>
 struct TSearchTally {
+    int bound = extreme_search_steps_allowed;  // steps one search may take
     int searches = 0;
     int steps = 0;
     int gave_up = 0;
@@ -128,7 +122,7 @@ R extreme_between(const TBand<R>& band, R lo, R hi, const R* guess, TSearchTally
     R step = hi - lo;
     R step_before = step;
     R next;
-    for (int iteration = 1; iteration <= extreme_search_steps; ++iteration) {
+    for (int iteration = 1; iteration <= tally.bound; ++iteration) {
         ++tally.steps;
         log_slope(band, u, s);
         if (s.g == 0)
@@ -346,6 +340,7 @@ bool TZerosExchange<R>::run()
     using std::sqrt;
     if (!targets_alternate(passband()) || !targets_alternate(stopband()))
         return false;
+    tally_.bound = c_.extreme_search_bound;
     // From zeros found before, their extremes are where the searches start.
     std::vector<R> ux_before, uy_before;
     if (warm_) {

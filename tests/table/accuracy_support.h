@@ -41,6 +41,8 @@ std::vector<Z> chebyshev_poles(int n, extended Amax);
 // attenuation Amin (Orfanidis, "Lecture notes on elliptic filter design", 2006).
 void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
                            std::vector<Z>& zeros);
+// Its transition band's relative width ωs/ωp − 1 = 1/k − 1.
+W cauer_transition(int n, extended Amax, extended Amin);
 
 // The elements of the ladder between unit terminations, from the generator
 // (a shunt capacitor first): Butterworth g_k = 2 sin((2k − 1)π/2n), scaled to

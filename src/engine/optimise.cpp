@@ -295,11 +295,17 @@ bool eliminate(TSystemOf<R>& A, int m, const R& tolp)
         if (!(fabs(pivot) >= tolp * scale[i]) || pivot == 0)
             return false;
         // Column i is cleared last: every other column still reads its factor A[r][i].
+        // The products are formed in `product`: at a wide width a temporary
+        // in this innermost loop would be an allocation.
+        R product;
         for (int j = m + 1; j >= i; --j) {
             A[i][j] /= pivot;
             for (int r = 1; r <= m; ++r)
-                if (r != i)
-                    A[r][j] -= A[r][i] * A[i][j];
+                if (r != i) {
+                    product = A[r][i];
+                    product *= A[i][j];
+                    A[r][j] -= product;
+                }
         }
     }
     return true;

@@ -80,6 +80,7 @@ private:
     // The last evaluation: P(z), P′(z), their magnitudes, whether P(z) is at the
     // rounding level of its evaluation, and the last Newton step.
     Z p, d;
+    THornerScratch<R> scratch;
     R pmag = R(0), dmag = R(0);
     bool at_rounding = false;
     R step = R(0);
@@ -188,7 +189,7 @@ void TNewtonRoots<R>::solve_linear()
 template <class R>
 void TNewtonRoots<R>::evaluate()
 {
-    horner(a, z, p, d);
+    horner_in_place(a, z, p, d, scratch);
     pmag = taxicab(p);
     dmag = taxicab(d);
     at_rounding = at_rounding_level(pmag, horner_bound(a, taxicab(z)), deg());
@@ -369,9 +370,10 @@ template <class R>
 R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
 {
     using Z = TComplexOf<R>;
+    Z f, f1;
+    THornerScratch<R> scratch;
     return polish_roots_on(r, n, polish_iterations, [&](const Z& x) {
-        Z f, f1;
-        horner(P, x, f, f1);
+        horner_in_place(P, x, f, f1, scratch);
         return f / f1;
     });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/computation.h"
@@ -60,7 +61,9 @@ R polish_roots_on(TRootsOf<R>& r, int n, int iterations, Ratio newton_ratio)
     for (int k = 1; k <= n; ++k)
         z.emplace_back(r.root_re[k], r.root_im[k]);
     separate_equal_starts(z);
-    const std::vector<bool> settled = aberth_polish(z, iterations, polish_settled<R>(), newton_ratio);
+    // Wider than extended, a root stalled at the noise of the width is left there.
+    const std::vector<bool> settled =
+        aberth_polish(z, iterations, polish_settled<R>(), newton_ratio, !std::is_same_v<R, extended>);
     R worst(0);
     for (int k = 1; k <= n; ++k) {
         if (!settled[k - 1]) {

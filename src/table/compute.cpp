@@ -130,6 +130,28 @@ struct TZerosOf {
     R rounding = R(0);
 };
 
+// The zeros of P are those of Yr(w) = w^n·Y(1/w) at s = jw, which the exchange
+// on the zeros holds: ±j/(band_edge·√y) for each zero y of Y in u. False when
+// the filter holds no such zeros for P.
+template <class R>
+bool zeros_from_exchange(const TFilterOf<R>& work, TRootsOf<R>& zeros)
+{
+    using std::sqrt;
+    if (work.P.degree < 1 || 2 * work.zeros_y.size() != static_cast<std::size_t>(work.P.degree))
+        return false;
+    int i = 1;
+    for (const R& y : work.zeros_y) {
+        if (!(y > 0))
+            return false;
+        const R w = 1 / (work.band_edge * sqrt(y));
+        zeros.root_re[i] = 0;
+        zeros.root_im[i++] = w;
+        zeros.root_re[i] = 0;
+        zeros.root_im[i++] = -w;
+    }
+    return true;
+}
+
 template <class R>
 TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
 {
@@ -140,6 +162,13 @@ TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
             made.zeros.root_re[i] = work.zero_re[i];
             made.zeros.root_im[i] = work.zero_im[i];
         }
+        made.rounding = polish_roots(made.zeros, m, work.P);
+        if (made.rounding <= R(root_accuracy))
+            return made;
+    }
+    // From the exchange's zeros the polish takes a few steps, where from those
+    // of a deflation it may take a hundred.
+    if (zeros_from_exchange(work, made.zeros)) {
         made.rounding = polish_roots(made.zeros, m, work.P);
         if (made.rounding <= R(root_accuracy))
             return made;

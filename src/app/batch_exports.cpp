@@ -122,15 +122,25 @@ void make_folder(const std::string& folder)
         throw_io_error(folder, io_cannot_create_folder, ec.value());
 }
 
-void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path,
-                const std::optional<TTransformRequest>& transform)
+void write_plot(TState& st, TUserInterface& ui, int kind, const std::string& path, const TExportRequest& request)
 {
     TSvgCanvas canvas(plot_width, plot_height);
     TGraphState graphs;  // as a graph window starts
+    const std::optional<TTransformRequest>& transform = request.transform;
     if (const auto& t = transform) {
         graphs.transform = transform_of(*t);
         graphs.transform_hz = t->hz;
     }
+    // The magnitude of each ladder as bought beside the ideal one; a filter
+    // without a ladder has only its ideal curve.
+    if (request.parts && kind == kind_magnitude)
+        for (int i = 1; i <= st.table.nfil; ++i)
+            try {
+                graphs.real_ladders.push_back(
+                    {i, real_ladder_circuit(st.table.filters[static_cast<std::size_t>(i)], st.params, *request.parts,
+                                            request.scale, transform)});
+            } catch (const TExportRefused&) {
+            }
     TGraphContext c{st.table, st.params, graphs, ui};
     switch (kind) {
     case kind_characteristic: Grafico1Click(c, canvas); break;
@@ -254,6 +264,6 @@ int write_exports(TState& st, TUserInterface& ui, const TBatchExports& exports)
         for (int i = 1; i <= st.table.nfil; ++i)
             refused += export_filter_files(st, ui, i, request);
     for (const auto& [kind, path] : exports.plots)
-        write_plot(st, ui, kind, path, request.transform);
+        write_plot(st, ui, kind, path, request);
     return refused;
 }

@@ -9,7 +9,7 @@
 #include "model/params.h"
 #include "model/text_forms.h"
 #include "order/lowest_order.h"
-#include "order/mask.h"
+#include "specs/mask.h"
 #include "order/order_table.h"
 
 const char* const order_help =

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "exports/export_file.h"
 #include "networks/filter_circuits.h"
@@ -19,11 +20,14 @@ const char* const parts_options_help =
     "                    cada tipo à sua: --series L=E12,C=E24\n"
     "  --q L=QL[,C=QC][@F]\n"
     "                    perdas: Q dos indutores (R em série) e dos capacitores (R em\n"
-    "                    paralelo) na frequência F (a borda da banda passante)\n"
+    "                    paralelo) na frequência F (a borda da banda passante, ou o\n"
+    "                    centro da banda)\n"
     "  --mask FP FS AMAX AMIN\n"
     "                    a máscara do rendimento: até AMAX dB até FP, ao menos AMIN dB\n"
-    "                    a partir de FS (nas unidades das exportações; o filtro dá\n"
-    "                    as que faltam)\n"
+    "                    a partir de FS (nas unidades das exportações; sem ela, a do\n"
+    "                    filtro); num passa-altas FS < FP; num passa-faixa ou\n"
+    "                    rejeita-faixa as bordas superiores, as inferiores por\n"
+    "                    simetria geométrica em torno do centro\n"
     "  --monte-carlo N   N amostras (1 a 1000000) com as tolerâncias de --tolerance;\n"
     "                    escreve \"rendimento: X %\" de cada filtro\n"
     "  --tolerance L=5,C=2\n"
@@ -36,8 +40,9 @@ const char* const parts_options_help =
     "                    máscara, ou o histograma da atenuação máxima na banda\n"
     "                    passante (com --monte-carlo; ARQUIVO-N.svg do filtro N\n"
     "                    quando a tabela tem vários)\n"
-    "Com --series ou --q, --list, --spice e --touchstone levam a rede ladder com as\n"
-    "peças reais.\n";
+    "Com --series ou --q, --list, --spice, --touchstone e --plot modulo levam a rede\n"
+    "ladder com as peças reais, também a transformada por --highpass, --bandpass,\n"
+    "--bandstop ou --dual.\n";
 
 namespace {
 
@@ -134,11 +139,20 @@ void once(const std::optional<T>& slot, const std::string& option)
         throw TBatchUsageError(option + " dado mais de uma vez");
 }
 
-// Frequencies of the exports' units in the normalised rad/s of the circuits:
-// F over the factor of --frequency (Hz with --hz), 1 without it.
-extended normalised(extended f, const TExportScale& scale)
+// The rad/s of one unit of the exports' frequencies on a transformed ladder.
+extended transform_unit(const TExportRequest& request)
 {
-    return f / scale.w_factor;
+    return request.transform && request.transform->hz ? 2 * std::numbers::pi_v<extended> : 1;
+}
+
+// Frequencies of the exports' units in the rad/s of the ladder whose parts are
+// bought: for the lowpass its normalised rad/s, F over the factor of
+// --frequency (Hz with --hz), 1 without it; for a transformed ladder rad/s.
+extended ladder_frequency(extended f, const TExportRequest& request)
+{
+    if (request.transform)
+        return f * transform_unit(request);
+    return f / request.scale.w_factor;
 }
 
 // FILE for a table of one filter, FILE-N.svg (before the extension) otherwise.
@@ -166,18 +180,14 @@ bool take_parts_option(const std::vector<std::string>& args, std::size_t& i, TBa
         take_q(value_of(args, i), b);
     } else if (a == "--mask") {
         once(b.mask, a);
-        std::vector<extended> m;
-        const char* names[] = {"FP", "FS", "AMAX", "AMIN"};
-        for (const char* name : names) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
-                throw TBatchUsageError("--mask requer quatro valores: FP FS AMAX AMIN");
-            m.push_back(real_in(std::string("--mask ") + name, args[++i], 0, true, 1E300L, "um número positivo"));
-        }
-        if (!(m[0] < m[1]))
-            throw TBatchUsageError("--mask: FP deve ser menor que FS");
-        if (!(m[2] < m[3]))
-            throw TBatchUsageError("--mask: AMAX deve ser menor que AMIN");
-        b.mask = m;
+        std::vector<std::string> texts;
+        while (texts.size() < 4 && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+            texts.push_back(args[++i]);
+        std::string error;
+        const std::optional<TMask> mask = parse_mask_values(texts, error);
+        if (!mask)
+            throw TBatchUsageError("--mask: " + error);
+        b.mask = *mask;
     } else if (a == "--monte-carlo") {
         once(b.samples, a);
         const std::string& text = value_of(args, i);
@@ -220,8 +230,17 @@ void check_parts_options(TBatchParts& b, TBatchExports& exports)
     if (!b.samples && (b.tolerances || b.distribution || b.seed || !b.plots.empty()))
         throw TBatchUsageError(
             "--tolerance, --distribution, --seed e --plot envoltoria/histograma valem só com --monte-carlo");
-    if (b.q_frequency)
-        b.parts.losses.w0 = normalised(*b.q_frequency, exports.request.scale);
+    const TExportRequest& request = exports.request;
+    const TTransform t = ladder_transform(request.transform);
+    if (b.mask) {
+        const std::string error =
+            mask_edges_error(t, ladder_frequency(b.mask->Fp, request), ladder_frequency(b.mask->Fs, request),
+                             transform_unit(request), request.transform && request.transform->hz ? "Hz" : "rad/s");
+        if (!error.empty())
+            throw TBatchUsageError("--mask: " + error);
+    }
+    // Losses at @F, or at the passband edge (the centre of a band).
+    b.parts.losses.w0 = b.q_frequency ? ladder_frequency(*b.q_frequency, request) : centre_of(t);
     if (b.parts.any())
         exports.request.parts = b.parts;
 }
@@ -238,13 +257,18 @@ void list_real_ladder(const TState& st, TUserInterface& ui, int number, const TB
     if (!parts)
         return;
     const TExportScale& scale = exports.request.scale;
+    const std::optional<TTransformRequest>& transform = exports.request.transform;
     try {
         std::vector<std::string> pairs;
-        const TCircuit real = real_circuit(ladder_circuit(st.table.filters[static_cast<std::size_t>(number)], st.params),
-                                           *parts, {scale.Z, scale.W}, &pairs);
-        const TCircuit shown = denormalised(real, scale.Z, scale.W);
-        ui.log_line("Rede ladder do filtro no. " + fmt_int(number) + " com peças reais:");
-        for (const std::string& line : real_parts_description(*parts))
+        const TFilter& filter = st.table.filters[static_cast<std::size_t>(number)];
+        const TCircuit real = real_circuit(ideal_ladder(ladder_circuit(filter, st.params), transform), *parts,
+                                           parts_scale(transform, {scale.Z, scale.W}), &pairs);
+        // A transformed ladder's values are final already.
+        const TCircuit shown = transform ? real : denormalised(real, scale.Z, scale.W);
+        ui.log_line("Rede ladder do filtro no. " + fmt_int(number) +
+                    (transform ? " " + transform_caption(*transform) + (transform->dual ? ", forma dual," : "") : "") +
+                    " com peças reais:");
+        for (const std::string& line : real_parts_description(*parts, !transform))
             ui.log_line(line);
         ui.log_line("Rg = " + fmt_compact(shown.Rg) + "   Rl = " + fmt_compact(shown.Rl));
         for (const TCircuitElement& e : shown.elements)
@@ -261,14 +285,16 @@ void report_parts(const TState& st, TUserInterface& ui, const TBatchParts& b, co
 {
     if (!b.parts.any() && !b.samples && !b.mask)
         return;
-    const TExportScale& scale = exports.request.scale;
+    const TExportRequest& exported = exports.request;
+    const TExportScale& scale = exported.scale;
     TPartsStudy study;
-    study.parts = b.parts;
+    study.parts = exported.parts ? *exported.parts : b.parts;
     study.scale = {scale.Z, scale.W};
-    study.w_factor = scale.w_factor;
+    study.transform = exported.transform;
+    study.w_factor = exported.transform ? 1 / transform_unit(exported) : scale.w_factor;
     if (b.mask)
-        study.mask = std::vector<extended>{normalised((*b.mask)[0], scale), normalised((*b.mask)[1], scale),
-                                           (*b.mask)[2], (*b.mask)[3]};
+        study.mask = std::vector<extended>{ladder_frequency(b.mask->Fp, exported),
+                                           ladder_frequency(b.mask->Fs, exported), b.mask->Amax, b.mask->Amin};
     if (b.samples) {
         TMonteCarloRequest request;
         request.samples = *b.samples;
@@ -294,7 +320,7 @@ void report_parts(const TState& st, TUserInterface& ui, const TBatchParts& b, co
         for (const auto& [envelope, file] : b.plots) {
             TSvgCanvas canvas(696, 461);  // the size of the graph windows' paint box
             if (envelope)
-                draw_envelope(canvas, o.monte_carlo->envelope, o.mask, scale.w_factor);
+                draw_envelope(canvas, o.monte_carlo->envelope, o.mask, study.w_factor);
             else
                 draw_histogram(canvas, o.monte_carlo->worst_pass, o.mask.Amax);
             const std::string path = plot_path(file, i, st.table.nfil);

@@ -12,11 +12,12 @@
 #include "app/batch_exports.h"
 #include "parts/monte_carlo.h"
 #include "parts/real_parts.h"
+#include "specs/mask.h"
 
 struct TBatchParts {
     TRealParts parts;
     std::optional<extended> q_frequency;  // @F, in the units of the exports
-    std::optional<std::vector<extended>> mask;  // FP FS AMAX AMIN, frequencies in the units of the exports
+    std::optional<TMask> mask;  // FP FS AMAX AMIN, frequencies in the units of the exports
     std::optional<std::int64_t> samples;
     std::optional<TPartTolerances> tolerances;
     std::optional<TDistribution> distribution;
@@ -29,10 +30,11 @@ struct TBatchParts {
 // TBatchUsageError with the message in Portuguese.
 bool take_parts_option(const std::vector<std::string>& args, std::size_t& i, TBatchParts& parts);
 
-// The options as a whole (after check_export_options, whose scale they use):
-// --tolerance, --distribution and --seed only with --monte-carlo and the
-// other way round; the mask's order of frequencies and attenuations. Sets the
-// exports' real ladder when --series or --q is given.
+// The options as a whole (after check_export_options, whose scale and
+// transform they use): --tolerance, --distribution and --seed only with
+// --monte-carlo and the other way round; the mask's edges in the order the
+// filter asks (a highpass has FS below FP, a band gives its upper edges). Sets
+// the exports' real ladder when --series or --q is given.
 void check_parts_options(TBatchParts& parts, TBatchExports& exports);
 
 // Refuses (TIoError) the places of the plots before anything is computed.

@@ -126,9 +126,6 @@ TBatchArgs parse_args(const std::vector<std::string>& args)
         parsed.exports.request.transform = parsed.transform.request;
         check_export_options(parsed.exports);
         check_parts_options(parsed.parts, parsed.exports);
-        if (parsed.transform.request && parsed.exports.request.parts)
-            throw TBatchUsageError("--series e --q valem por ora só para o filtro passa-baixas, sem "
-                                   "--highpass, --bandpass, --bandstop ou --dual");
     } catch (const TBatchUsageError& e) {
         throw TUsageError{e.what()};
     }

@@ -4,7 +4,7 @@
 
 #include "model/atomic_file.h"
 #include "model/version.h"
-#include "ui/ondrel_app.h"
+#include "ui/window_controller.h"
 
 int main(int argc, char* argv[])
 {
@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The desktop entry's name, by which a Wayland desktop finds the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("ondrel"));
-    TOndrelApp ondrel;
-    QObject::connect(&ondrel, &TOndrelApp::program_ended, &app, &QCoreApplication::quit);
+    TWindowController ondrel;
+    QObject::connect(&ondrel, &TWindowController::program_ended, &app, &QCoreApplication::quit);
     ondrel.start();
     return app.exec();
 }

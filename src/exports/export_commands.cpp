@@ -56,9 +56,9 @@ std::string lattice_netlist(int number, const TFilter& f, const TParams& params,
 std::string touchstone_text(int number, const TFilter& f, const TParams& params, const TExportScale& scale,
                             const TSweep& sweep)
 {
-    ladder_circuit(f, params);  // the same refusals as the netlist
+    const TCircuit c = ladder_circuit(f, params);  // the same refusals as the netlist
     check_sweep(sweep);
-    return touchstone_file(export_header(number, f, ladder_network, scale), f, scale, sweep);
+    return touchstone_file(export_header(number, f, ladder_network, scale), c, scale, sweep);
 }
 
 // The transformed ladder, with the transform's refusal as an export's.
@@ -259,17 +259,25 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
             ++refused;
         }
     };
-    const auto ladder_text = [&] {
-        if (!request.parts)
-            return ladder_netlist(number, f, params, request.scale, warning);
-        const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
-        return real_ladder_netlist(subcircuit_name(number, "ladder"), number, f, real, *request.parts, request.scale);
-    };
     const auto& transform = request.transform;
+    // The ladder as bought, checked against its own response.
+    const auto real_netlist = [&] {
+        const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale, transform);
+        return real_ladder_netlist(subcircuit_name(number, "ladder"), number, f, real, *request.parts, request.scale,
+                                   transform);
+    };
+    const auto ladder_text = [&] {
+        if (request.parts)
+            return real_netlist();
+        return ladder_netlist(number, f, params, request.scale, warning);
+    };
     if (request.spice_folder && transform) {
         write(*request.spice_folder, "-ladder.cir", "netlist SPICE da rede ladder " +
-              transform_caption(*transform) + " salva em ", "netlist SPICE da rede ladder recusada: ",
-              [&] { return transformed_netlist(number, f, params, *transform); });
+              transform_caption(*transform) + " salva em ", "netlist SPICE da rede ladder recusada: ", [&] {
+                  if (request.parts)
+                      return real_netlist();
+                  return transformed_netlist(number, f, params, *transform);
+              });
         if (f.n % 2 != 0)
             ui.log_line("- " + filter + "lattice não transformada, sem netlist");
     } else if (request.spice_folder) {
@@ -285,12 +293,13 @@ int export_filter_files(const TState& st, TUserInterface& ui, int number, const 
     if (request.touchstone_folder) {
         const TSweep sweep = request.sweep ? *request.sweep : usual_sweep(request);
         write(*request.touchstone_folder, ".s2p", "parâmetros S salvos em ", "parâmetros S recusados: ", [&] {
+            if (request.parts) {
+                const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale, transform);
+                return real_ladder_touchstone(number, f, real, *request.parts, request.scale, sweep, transform);
+            }
             if (transform)
                 return transformed_touchstone(number, f, params, *transform, sweep);
-            if (!request.parts)
-                return touchstone_text(number, f, params, request.scale, sweep);
-            const TCircuit real = real_ladder_circuit(f, params, *request.parts, request.scale);
-            return real_ladder_touchstone(number, f, real, *request.parts, request.scale, sweep);
+            return touchstone_text(number, f, params, request.scale, sweep);
         });
     }
     return refused;

@@ -31,8 +31,8 @@ struct TExportRequest {
     // own frequencies and impedance (scale is then not used); the lattice is
     // not transformed and not exported.
     std::optional<TTransformRequest> transform;
-    // The ladder as bought instead of the ideal one (the lattice stays ideal);
-    // for the lowpass only, not with a transform.
+    // The ladder as bought instead of the ideal one, the lowpass or the
+    // transformed one (the lattice stays ideal).
     std::optional<TRealParts> parts;
 };
 

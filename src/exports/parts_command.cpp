@@ -1,6 +1,7 @@
 #include "exports/parts_command.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -66,7 +67,7 @@ void offer_image(TUserInterface& ui, const std::string& question, TSvgCanvas& ca
 
 }  // namespace
 
-void PecasReais1Click(TState& st, TUserInterface& ui)
+void PecasReais1Click(TState& st, TUserInterface& ui, const std::optional<TTransformRequest>& transform)
 {
     std::int32_t i = 1;
     ui.ask_int("Número do filtro:", i);
@@ -79,11 +80,21 @@ void PecasReais1Click(TState& st, TUserInterface& ui)
         ui.log_line("* Tabela não calculada");
         return;
     }
-    ask_denormalisation(st, ui, "Desnormalizar a rede (os valores padronizados são os das peças)?");
-    const TExportScale scale = export_scale(st.ladder);
     TPartsStudy study;
-    study.scale = {scale.Z, scale.W};
-    study.w_factor = scale.w_factor;
+    if (transform) {
+        // The transformed ladder's values are those of the parts already.
+        ui.log_line("Transformação escolhida: rede ladder " + transform_caption(*transform) +
+                    (transform->dual ? ", forma dual" : "") + ", impedâncias x " + short_real(transform->Z));
+        study.transform = transform;
+        study.w_factor = transform->hz ? 1 / (2 * std::numbers::pi_v<extended>) : 1;
+    } else {
+        ask_denormalisation(st, ui, "Desnormalizar a rede (os valores padronizados são os das peças)?");
+        const TExportScale scale = export_scale(st.ladder);
+        study.scale = {scale.Z, scale.W};
+        study.w_factor = scale.w_factor;
+    }
+    // The losses at the passband edge, or at the centre of a band.
+    study.parts.losses.w0 = centre_of(ladder_transform(transform));
     try {
         study.parts.series.inductors = ask_series(ui, "Série E dos indutores (0: valores ideais)");
         study.parts.series.capacitors = ask_series(ui, "Série E dos capacitores (0: valores ideais)");
@@ -115,7 +126,7 @@ void PecasReais1Click(TState& st, TUserInterface& ui)
     log_parts(ui, i, study, o);
     if (o.monte_carlo && !o.monte_carlo->stopped) {
         TSvgCanvas envelope(696, 461);  // the size of the graph windows' paint box
-        draw_envelope(envelope, o.monte_carlo->envelope, o.mask, scale.w_factor);
+        draw_envelope(envelope, o.monte_carlo->envelope, o.mask, study.w_factor);
         offer_image(ui, "Salvar a envoltória da atenuação (SVG)?", envelope);
         TSvgCanvas histogram(696, 461);
         draw_histogram(histogram, o.monte_carlo->worst_pass, o.mask.Amax);

@@ -2,36 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "exports/export_text.h"
 #include "model/text_forms.h"
+#include "networks/ladder_chain.h"
 
 namespace {
-
-// A chain matrix [A B; C D] times a common factor q of the section: the product
-// of the sections' matrices is q_total·[A B; C D] of the ladder, which keeps
-// every entry finite at the resonance of a tank, where its q vanishes.
-struct TChain {
-    TComplex A = 1, B = 0, C = 0, D = 1;
-    TComplex q = 1;
-};
-
-TChain operator*(const TChain& x, const TChain& y)
-{
-    return {x.A * y.A + x.B * y.C, x.A * y.B + x.B * y.D, x.C * y.A + x.D * y.C, x.C * y.B + x.D * y.D,
-            x.q * y.q};
-}
-
-// A series impedance Z = sL/q with q = 1 + s²LC (a parallel tank, q = 1 without
-// its capacitor): [q sL; 0 q]. A shunt admittance Y = sC/q with q = 1 + s²LC (a
-// series tank): [q 0; sC q].
-TChain section_chain(const TLadderSection& section, TComplex s)
-{
-    const TComplex q = TComplex(1) + s * s * section.L * section.C;
-    if (section.series)
-        return {q, s * section.L, 0, q, q};
-    return {q, 0, s * section.C, q, q};
-}
 
 // Power waves on the real references R1 = Rg and R2 = Rl, from a chain
 // matrix q·[A B; C D].
@@ -97,21 +74,6 @@ TSParameters chain_s_parameters(TComplex A, TComplex B, TComplex C, TComplex D, 
     return s_of_chain(m, R1, R2);
 }
 
-TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, extended Rg, extended Rl,
-                                 extended w)
-{
-    const TComplex s(0, w);
-    TChain m;
-    for (std::size_t k = 1; k < sections.size(); ++k)
-        m = m * section_chain(sections[k], s);
-    return s_of_chain(m, Rg, Rl);
-}
-
-TSParameters circuit_s_parameters(const TCircuit& c, extended w)
-{
-    return s_of_chain(chain_matrix(c, w), c.Rg, c.Rl);
-}
-
 TSweep transform_sweep(const TTransform& t)
 {
     const TBandView view = band_view(t);
@@ -135,26 +97,24 @@ void check_sweep(const TSweep& sweep)
                              fmt_compact(sweep.fmax) + " Hz");
 }
 
-std::string touchstone_file(const std::vector<std::string>& header, const TFilter& filter,
+std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& normalised,
                             const TExportScale& scale, const TSweep& sweep)
 {
-    const std::vector<TLadderSection> sections = ladder_sections(filter);
-    return touchstone_file(header, filter.Rg, filter.Rl, scale, sweep,
-                           [&](extended w) { return ladder_s_parameters(sections, filter.Rg, filter.Rl, w); });
+    const std::optional<TLadderChain> chain = ladder_chain(normalised);
+    if (!chain)
+        throw TExportRefused("a rede não é uma ladder");
+    const std::vector<extended> values = element_values<extended>(normalised);
+    const extended Rg = normalised.Rg, Rl = normalised.Rl;
+    // Rg = Rl compared before the scale, as the design has them.
+    const extended R1 = Rg * scale.Z;
+    const extended R2 = Rg == Rl ? R1 : Rl * scale.Z;
+    return touchstone_text(header, R1, R2, sweep, [&](extended f) {
+        return s_of_chain(chain_matrix(*chain, values, f / edge_hz(scale)), Rg, Rl);
+    });
 }
 
 std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& c, const TSweep& sweep)
 {
-    const extended hz = 2 * std::numbers::pi_v<extended>;
-    return touchstone_text(header, c.Rg, c.Rl, sweep, [&](extended f) { return circuit_s_parameters(c, hz * f); });
-}
-
-std::string touchstone_file(const std::vector<std::string>& header, extended Rg, extended Rl,
-                            const TExportScale& scale, const TSweep& sweep,
-                            const std::function<TSParameters(extended)>& s_at)
-{
-    // Rg = Rl compared before the scale, as the design has them.
-    const extended R1 = Rg * scale.Z;
-    const extended R2 = Rg == Rl ? R1 : Rl * scale.Z;
-    return touchstone_text(header, R1, R2, sweep, [&](extended f) { return s_at(f / edge_hz(scale)); });
+    // Values final: the scale that leaves them so, w = 2π·f.
+    return touchstone_file(header, c, TExportScale{}, sweep);
 }

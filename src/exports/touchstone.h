@@ -4,7 +4,6 @@
 // Rl as power waves, so that |S21|² is the transducer gain; written as a
 // Touchstone file.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,6 @@
 struct TSParameters {
     TComplex S11, S21, S12, S22;
 };
-
-// At the normalised frequency w (rad/s), for the sections 1..n between Rg and Rl.
-TSParameters ladder_s_parameters(const std::vector<TLadderSection>& sections, extended Rg, extended Rl,
-                                 extended w);
 
 // The S-parameters of a two-port from its chain matrix [A B; C D]/q (q a
 // common factor that keeps the entries finite), referenced to R1 and R2.
@@ -38,22 +33,17 @@ TSweep default_sweep(const TExportScale& scale);
 // 0 ≤ fmin ≤ fmax, fmin < fmax when there are several.
 void check_sweep(const TSweep& sweep);
 
-// At w (rad/s), for a ladder circuit whose values are final, from its chain matrix.
-TSParameters circuit_s_parameters(const TCircuit& c, extended w);
-
 // The sweep a transformed filter's file gets unless one is chosen: across
 // band_view, 301 points, never from 0 Hz.
 TSweep transform_sweep(const TTransform& t);
 
-// The file of a ladder circuit whose values are final; f in Hz is w = 2πf.
+// The file of a ladder circuit whose values are final, from its chain matrix (its
+// resistors included); f in Hz is w = 2πf. Refused when the circuit is no ladder.
 std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& c, const TSweep& sweep);
 
-// The file's text, ASCII with LF: version 1 (`# Hz S RI R <R>`) when Rg = Rl,
-// version 2 with [Reference] Rg Rl otherwise; 18 significant digits.
-std::string touchstone_file(const std::vector<std::string>& header, const TFilter& filter,
+// The file of a normalised ladder circuit denormalised by `scale`, from its
+// chain matrix (its resistors included): ASCII with LF, version 1
+// (`# Hz S RI R <R>`) when Rg = Rl, version 2 with [Reference] Rg Rl otherwise;
+// 18 significant digits. Refused when the circuit is no ladder.
+std::string touchstone_file(const std::vector<std::string>& header, const TCircuit& normalised,
                             const TExportScale& scale, const TSweep& sweep);
-// The same for any two-port between Rg and Rl (normalised) whose S-parameters
-// at a normalised frequency w are s_at(w).
-std::string touchstone_file(const std::vector<std::string>& header, extended Rg, extended Rl,
-                            const TExportScale& scale, const TSweep& sweep,
-                            const std::function<TSParameters(extended)>& s_at);

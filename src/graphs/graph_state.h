@@ -8,13 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "numeric/extended.h"
 #include "model/filter.h"
 #include "model/params.h"
 #include "model/text_file.h"
 #include "model/user_interface.h"
-#include "order/mask.h"
+#include "networks/circuit.h"
+#include "specs/mask.h"
 #include "transforms/transforms.h"
 
 // The rubber band: (x0, y0) where the left button went down, (x1, y1) the last
@@ -37,6 +39,13 @@ inline TPlotMask shown_mask(const TMask& mask)
 {
     return {true, true, mask.Fs / mask.Fp, mask.Amax, mask.Amin};
 }
+
+// One filter's real ladder, normalised as the table is, or with its values
+// final (rad/s) when the plot shows a transform.
+struct TRealLadderCurve {
+    int filter = 0;
+    TCircuit circuit;
+};
 
 struct TGraphState {
     // The response plot. kind: 1 normalised characteristic function,
@@ -75,6 +84,9 @@ struct TGraphState {
     std::optional<TTransform> transform;
     bool transform_hz = false;
     TPlotMask mask;
+    // Ladders as bought (standard values, losses), drawn on the magnitude plot
+    // in their filter's pen, the ideal curve beside them dotted.
+    std::vector<TRealLadderCurve> real_ladders;
 
     // One rubber band serves both windows.
     TZoomRect zoom_rect;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graphs/plot_frame.h"
 #include "model/text_forms.h"
@@ -65,17 +66,31 @@ void draw_envelope(TCanvas& canvas, const TEnvelope& e, const TPartsMask& mask, 
     curve(canvas, f, w, e.p5, curve_colours[4], TPenStyle::solid);
     curve(canvas, f, w, e.p95, curve_colours[4], TPenStyle::solid);
     curve(canvas, f, w, e.median, colour_white, TPenStyle::solid);
-    // The mask: Amax over each pass band, Amin over each stop band, and the
-    // band edges down or up to them.
+    // The mask: Amax over each pass band, Amin over each stop band (to Ω = ∞:
+    // its far end only bounds the yield's grid), each band on its images at the
+    // transformed filter's frequencies, and at the images of its edge a line up
+    // or down from it.
+    const TTransform& t = mask.transform;
+    const auto shown = [&](extended Omega, int image) {
+        const extended x = image_frequency(t, Omega, image == 0) * w_factor;
+        return std::isfinite(x) ? std::clamp(x, w.front(), w.back()) : w.back();
+    };
     canvas.set_pen_colour(colour_red);
     canvas.set_pen_style(TPenStyle::solid);
     for (const TPartsBand& b : mask.bands) {
-        const int x0 = column(f, b.low * w_factor);
-        const int x1 = column(f, std::min(b.high * w_factor, w.back()));
         const int y = row(f, b.pass ? mask.Amax : mask.Amin);
-        canvas.line(std::max(x0, f.left), y, std::min(x1, f.right), y);
-        const int edge = b.pass ? x1 : x0;
-        canvas.line(edge, y, edge, b.pass ? f.top : f.bottom);
+        for (int i = 0; i < image_count(t); ++i) {
+            const int a = column(f, shown(b.low, i));
+            const int z = column(f, shown(b.pass ? b.high : std::numeric_limits<extended>::infinity(), i));
+            const int x0 = std::min(a, z), x1 = std::max(a, z);
+            if (x1 > x0)
+                canvas.line(x0, y, x1, y);
+            const extended edge = image_frequency(t, b.pass ? b.high : b.low, i == 0) * w_factor;
+            if (edge >= w.front() && edge <= w.back()) {
+                const int x = column(f, edge);
+                canvas.line(x, y, x, b.pass ? f.top : f.bottom);
+            }
+        }
     }
 }
 

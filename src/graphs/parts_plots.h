@@ -10,7 +10,8 @@
 #include "parts/monte_carlo.h"
 
 // Attenuation in dB upwards from 0 to a_top (the mask's Amin plus a fifth when
-// 0), frequencies in the envelope's rad/s (normalised) times w_factor.
+// 0), frequencies in the envelope's rad/s (of the circuit) times w_factor; the
+// mask on the circuit's frequencies, the images of its bands.
 void draw_envelope(TCanvas& canvas, const TEnvelope& envelope, const TPartsMask& mask, extended w_factor,
                    extended a_top = 0);
 

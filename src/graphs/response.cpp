@@ -11,6 +11,7 @@
 #include "graphs/plot_frame.h"
 #include "engine/poly.h"
 #include "model/text_forms.h"
+#include "networks/ladder_chain.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
 
@@ -251,6 +252,20 @@ void switch_off_what_the_ranges_forbid(TGraphContext& c, extended wmin, extended
         c.graphs.grid = false;
 }
 
+// The magnitude (dB) of a real ladder at the columns' frequencies, along its
+// chain: normalised rad/s, or the axis' unit of a transform.
+void real_ladder_curve(const TGraphState& g, const TCircuit& c, const TSampleColumns& columns, std::vector<double>& y)
+{
+    const std::optional<TLadderChain> chain = ladder_chain(c);
+    const std::vector<extended> values = element_values<extended>(c);
+    const extended unit = g.transform && g.transform_hz ? 2 * std::numbers::pi_v<extended> : 1;
+    for (int k = 0; k < columns.count(); ++k) {
+        const extended w = columns.w[static_cast<std::size_t>(k)] * unit;
+        const extended gain = chain ? chain_gain<extended>(*chain, values, w) : transducer_gain(c, w);
+        y[static_cast<std::size_t>(k)] = static_cast<double>(10 * std::log10(std::max(gain, 1E-20L)));
+    }
+}
+
 // A filter changed since the computation has no curve: its results are another's.
 std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
 {
@@ -276,7 +291,17 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
             screen_curve(g, kind, filter, columns, y);
         }
         set_curve_pen(canvas, i, g.black_white);
+        const auto real = kind == kind_magnitude ? std::find_if(g.real_ladders.begin(), g.real_ladders.end(),
+                                                                 [&](const TRealLadderCurve& r) { return r.filter == i; })
+                                                  : g.real_ladders.end();
+        if (real != g.real_ladders.end())
+            canvas.set_pen_style(TPenStyle::dotted);
         draw_samples(canvas, g, columns.first, y, drawn);
+        if (real != g.real_ladders.end()) {
+            real_ladder_curve(g, real->circuit, columns, y);
+            set_curve_pen(canvas, i, g.black_white);
+            draw_samples(canvas, g, columns.first, y, drawn);
+        }
     }
     canvas.set_pen_style(TPenStyle::solid);
     return drawn;

@@ -22,8 +22,31 @@ inline constexpr int lattice_capacity = 2 * max_order;
 // The value of a lattice element: imaginary in the even-order lattices.
 using TComplexValue = TComplex;
 
+// The kind of a lattice element: an impedance (L, R) or an admittance (C, G),
+// whose value multiplies s (L, C) or stands alone (R, G) in the arm's immittance.
+enum class TLatticeKind : std::uint8_t { none, inductance, capacitance, resistance, conductance };
+
+inline bool impedance_kind(TLatticeKind kind)
+{
+    return kind == TLatticeKind::inductance || kind == TLatticeKind::resistance;
+}
+
+inline bool reactive_kind(TLatticeKind kind)
+{
+    return kind == TLatticeKind::inductance || kind == TLatticeKind::capacitance;
+}
+
+// Where an element stands: an arm's own element (also the side element of an
+// unbalanced pair), the coupling of a pair in the form with couplings, or the
+// central element of a pair in the form without.
+enum class TLatticeRole : std::uint8_t { own, coupling, central };
+
 struct TLatticeElement {
-    std::string name;  // at most 4 characters; the first gives the kind (L, C, R, G, M)
+    TLatticeKind kind = TLatticeKind::none;
+    TLatticeRole role = TLatticeRole::own;
+    // The count of L and C elements the arm's expansion had taken when it took
+    // this one: an R or G shares the number of the L or C before it.
+    std::int32_t number = 0;
     TComplexValue value;
 };
 
@@ -91,7 +114,7 @@ inline void specification_changed(TFilter& f)
 }
 
 // The table's entries 0..100 (0 unused). Each is created the first time it is
-// used, read or written: a table of one filter costs one entry of about 33 KB,
+// used, read or written: a table of one filter costs one entry of about 28 KB,
 // not a hundred zero-filled at start-up. An entry never used before reads as
 // TFilter{} — what it would hold had all been created empty at start-up — and
 // once created it keeps its place, so references to it stay valid until the

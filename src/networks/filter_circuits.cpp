@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "model/lattice_text.h"
 #include "model/text_forms.h"
 #include "numeric/wide.h"
 
@@ -199,15 +200,9 @@ TCircuit build_ladder(const TFilter& f, const std::vector<TLadderSection>& secti
 
 // ---- The unbalanced lattice without couplings ----
 
-bool impedance_kind(char letter)
-{
-    return letter == 'L' || letter == 'R';
-}
-
-// One element of the block, or a side element with its central partner
-// (letter, "M" and the side element's number).
+// One element of the block, or a side element with its central partner.
 struct TLatticePart {
-    char letter = ' ';
+    TLatticeKind kind = TLatticeKind::none;
     std::string number;
     extended side = 0;
     extended centre = 0;
@@ -220,20 +215,20 @@ std::vector<TLatticePart> lattice_parts(const TLatticeNet& block, extended tolm)
     const int count = std::min(block.count, lattice_capacity);
     for (int i = 1; i <= count; ++i) {
         const TLatticeElement& e = block.elements[static_cast<std::size_t>(i)];
-        if (e.name.empty() || std::string("LCRG").find(e.name[0]) == std::string::npos)
-            refuse("elemento desconhecido na lattice: \"" + e.name + "\"");
+        const std::string name = lattice_element_name(e);
+        if (e.kind == TLatticeKind::none || e.role != TLatticeRole::own)
+            refuse("elemento desconhecido na lattice: \"" + name + "\"");
         if (!std::isfinite(e.value.re) || !std::isfinite(e.value.im))
-            refuse("valor inválido na lattice (" + e.name + ")");
+            refuse("valor inválido na lattice (" + name + ")");
         if (std::fabs(e.value.im) > tolm)
-            refuse("a lattice tem elementos imaginários (" + e.name + "), só realizáveis em "
+            refuse("a lattice tem elementos imaginários (" + name + "), só realizáveis em "
                    "simulação ativa");
-        TLatticePart item{e.name[0], e.name.substr(1), e.value.re, 0, false};
+        TLatticePart item{e.kind, std::to_string(e.number), e.value.re, 0, false};
         if (i < count) {
             const TLatticeElement& next = block.elements[static_cast<std::size_t>(i + 1)];
-            const std::string central = (std::string(1, item.letter) + "M" + item.number).substr(0, 4);
-            if (next.name == central) {
+            if (next.role == TLatticeRole::central && next.kind == e.kind && next.number == e.number) {
                 if (!std::isfinite(next.value.re) || std::fabs(next.value.im) > tolm)
-                    refuse("a lattice tem elementos imaginários (" + next.name +
+                    refuse("a lattice tem elementos imaginários (" + lattice_element_name(next) +
                            "), só realizáveis em simulação ativa");
                 item.centre = next.value.re;
                 item.pair = true;
@@ -269,9 +264,9 @@ public:
         std::size_t i = 0;
         bool first_level = true;
         while (i < items_.size() && items_[i].pair) {
-            const bool impedance = impedance_kind(items_[i].letter);
-            for (; i < items_.size() && items_[i].pair && impedance_kind(items_[i].letter) == impedance; ++i) {
-                if (first_level && !termination_ && (items_[i].letter == 'R' || items_[i].letter == 'G'))
+            const bool impedance = impedance_kind(items_[i].kind);
+            for (; i < items_.size() && items_[i].pair && impedance_kind(items_[i].kind) == impedance; ++i) {
+                if (first_level && !termination_ && (!reactive_kind(items_[i].kind)))
                     add_termination(items_[i]);
                 else if (impedance)
                     add_t(items_[i]);
@@ -290,48 +285,49 @@ public:
 private:
     bool negligible(extended v) const { return std::fabs(v) <= tolm_; }
 
-    void check_positive(char letter, const std::string& name, extended v) const
+    void check_positive(TLatticeKind kind, const std::string& name, extended v) const
     {
         if (v < -tolm_)
-            refuse("a lattice tem elementos negativos (" + std::string(1, letter) + name + " = " +
-                   value_text(v) + ")");
+            refuse("a lattice tem elementos negativos (" + std::string(1, lattice_kind_letter(kind)) + name +
+                   " = " + value_text(v) + ")");
     }
 
     // An element of the listing's kind: G is a resistance 1/G under an R name.
-    void element(char letter, const std::string& name, int a, int b, extended v)
+    void element(TLatticeKind kind, const std::string& name, int a, int b, extended v)
     {
-        check_positive(letter, name, v);
-        switch (letter) {
-        case 'L': builder_.add("L" + name, TElementKind::inductor, a, b, v); break;
-        case 'C': builder_.add("C" + name, TElementKind::capacitor, a, b, v); break;
-        case 'R': builder_.add("R" + name, TElementKind::resistor, a, b, v); break;
-        case 'G': builder_.add("R" + name, TElementKind::resistor, a, b, 1 / v); break;
+        check_positive(kind, name, v);
+        switch (kind) {
+        case TLatticeKind::inductance: builder_.add("L" + name, TElementKind::inductor, a, b, v); break;
+        case TLatticeKind::capacitance: builder_.add("C" + name, TElementKind::capacitor, a, b, v); break;
+        case TLatticeKind::resistance: builder_.add("R" + name, TElementKind::resistor, a, b, v); break;
+        case TLatticeKind::conductance: builder_.add("R" + name, TElementKind::resistor, a, b, 1 / v); break;
+        case TLatticeKind::none: break;
         }
     }
 
     // An impedance element from `from` to a new node, or a short when it vanishes.
-    int in_series(char letter, const std::string& name, int from, const std::string& node_name, extended v)
+    int in_series(TLatticeKind kind, const std::string& name, int from, const std::string& node_name, extended v)
     {
         if (negligible(v))
             return from;
         const int to = builder_.new_node(node_name);
-        element(letter, name, from, to, v);
+        element(kind, name, from, to, v);
         return to;
     }
 
     // An admittance element between a and b, or nothing when it vanishes.
-    void in_shunt(char letter, const std::string& name, int a, int b, extended v)
+    void in_shunt(TLatticeKind kind, const std::string& name, int a, int b, extended v)
     {
         if (!negligible(v))
-            element(letter, name, a, b, v);
+            element(kind, name, a, b, v);
     }
 
     void add_termination(const TLatticePart& item)
     {
-        check_positive(item.letter, item.number, item.side);
+        check_positive(item.kind, item.number, item.side);
         if (negligible(item.side))
             refuse("a lattice não tem as terminações na seção externa");
-        R_ = item.letter == 'R' ? item.side : 1 / item.side;
+        R_ = item.kind == TLatticeKind::resistance ? item.side : 1 / item.side;
         termination_ = true;
         add_centre(item);
     }
@@ -339,23 +335,23 @@ private:
     void add_centre(const TLatticePart& item)
     {
         const std::string name = "M" + item.number;
-        if (impedance_kind(item.letter))
-            ref_ = in_series(item.letter, name, ref_, "g" + item.number, item.centre);
+        if (impedance_kind(item.kind))
+            ref_ = in_series(item.kind, name, ref_, "g" + item.number, item.centre);
         else
-            in_shunt(item.letter, name, left_, right_, item.centre);
+            in_shunt(item.kind, name, left_, right_, item.centre);
     }
 
     void add_t(const TLatticePart& item)
     {
-        left_ = in_series(item.letter, item.number + "_1", left_, "a" + item.number, item.side);
-        right_ = in_series(item.letter, item.number + "_2", right_, "b" + item.number, item.side);
+        left_ = in_series(item.kind, item.number + "_1", left_, "a" + item.number, item.side);
+        right_ = in_series(item.kind, item.number + "_2", right_, "b" + item.number, item.side);
         add_centre(item);
     }
 
     void add_pi(const TLatticePart& item)
     {
-        in_shunt(item.letter, item.number + "_1", left_, ref_, item.side);
-        in_shunt(item.letter, item.number + "_2", right_, ref_, item.side);
+        in_shunt(item.kind, item.number + "_1", left_, ref_, item.side);
+        in_shunt(item.kind, item.number + "_2", right_, ref_, item.side);
         add_centre(item);
     }
 
@@ -363,9 +359,9 @@ private:
     {
         if (first >= items_.size())
             refuse("estrutura da lattice não reconhecida: falta a seção central");
-        const bool impedance = impedance_kind(items_[first].letter);
+        const bool impedance = impedance_kind(items_[first].kind);
         for (std::size_t i = first; i < items_.size(); ++i)
-            if (items_[i].pair || impedance_kind(items_[i].letter) != impedance || impedance == last_impedance_)
+            if (items_[i].pair || impedance_kind(items_[i].kind) != impedance || impedance == last_impedance_)
                 refuse("estrutura da lattice não reconhecida: seção central com mais de um tipo de elemento");
         if (impedance) {
             int node = left_;
@@ -378,14 +374,14 @@ private:
                     builder_.join(node, right_);
                 } else {
                     const int to = last ? right_ : builder_.new_node("c" + item.number);
-                    element(item.letter, item.number, node, to, item.side);
+                    element(item.kind, item.number, node, to, item.side);
                     node = to;
                 }
             }
         } else {
             builder_.join(left_, right_);
             for (std::size_t i = first; i < items_.size(); ++i)
-                in_shunt(items_[i].letter, items_[i].number, left_, ref_, items_[i].side);
+                in_shunt(items_[i].kind, items_[i].number, left_, ref_, items_[i].side);
         }
     }
 

@@ -9,7 +9,7 @@
 
 #include "model/params.h"
 #include "numeric/extended.h"
-#include "order/mask.h"
+#include "specs/mask.h"
 
 // The closed-form orders, as real numbers: the lowest order is the next integer.
 // Butterworth ln L / ln(Fs/Fp); Chebyshev and inverse Chebyshev

@@ -8,7 +8,7 @@
 
 #include "model/filter.h"
 #include "order/lowest_order.h"
-#include "order/mask.h"
+#include "specs/mask.h"
 #include "specs/spec_rules.h"
 
 // The classical families in the forms a ladder realises: Butterworth, Chebyshev,

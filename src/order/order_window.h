@@ -10,7 +10,7 @@
 #include "model/state.h"
 #include "model/user_interface.h"
 #include "order/lowest_order.h"
-#include "order/mask.h"
+#include "specs/mask.h"
 #include "specs/spec_window.h"
 
 class TOrderWindow {

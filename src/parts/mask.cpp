@@ -1,6 +1,7 @@
 #include "parts/mask.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -81,4 +82,51 @@ std::vector<extended> band_grid(const TPartsBand& band, int intervals)
     }
     w.back() = band.high;
     return w;
+}
+
+std::vector<extended> band_frequencies(const TPartsMask& mask, const TPartsBand& band, int intervals, bool added_only)
+{
+    const std::vector<extended> Omega = band_grid(band, intervals);
+    const int images = image_count(mask.transform);
+    std::vector<extended> w;
+    for (std::size_t k = added_only ? 1 : 0; k < Omega.size(); k += added_only ? 2 : 1)
+        for (int i = 0; i < images; ++i)
+            if (const extended x = image_frequency(mask.transform, Omega[k], i == 0); std::isfinite(x))
+                w.push_back(x);
+    return w;
+}
+
+extended lowpass_edge(const TTransform& t, extended w)
+{
+    return std::fabs(lowpass_frequency(t, w));
+}
+
+std::string mask_edges_error(const TTransform& t, extended Fp, extended Fs, extended unit, const std::string& unit_name)
+{
+    // Six digits: enough to place an edge beside it.
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(centre_of(t) / unit),
+                                       std::chars_format::general, 6);
+    const std::string centre = "o centro da banda (" + std::string(digits, written.ptr) + " " + unit_name + ")";
+    switch (t.kind) {
+    case TTransformKind::lowpass:
+        if (!(Fs > Fp))
+            return "a borda da banda de rejeição (FS) deve ser maior que a da banda passante (FP)";
+        break;
+    case TTransformKind::highpass:
+        if (!(Fp > Fs))
+            return "num passa-altas a borda da banda passante (FP) deve ser maior que a da banda de rejeição (FS)";
+        break;
+    case TTransformKind::bandpass:
+        if (!(Fp > centre_of(t) && Fs > Fp))
+            return "num passa-faixa FP e FS são as bordas superiores da banda passante e da de rejeição: " + centre +
+                   " < FP < FS";
+        break;
+    case TTransformKind::bandstop:
+        if (!(Fs > centre_of(t) && Fp > Fs))
+            return "num rejeita-faixa FP e FS são as bordas superiores da banda passante e da de rejeição: " +
+                   centre + " < FS < FP";
+        break;
+    }
+    return {};
 }

@@ -94,12 +94,9 @@ struct TGridPoint {
 std::vector<TGridPoint> grid_points(const TPartsMask& mask, int intervals, bool only_new)
 {
     std::vector<TGridPoint> points;
-    for (const TPartsBand& band : mask.bands) {
-        const std::vector<extended> w = band_grid(band, intervals);
-        for (std::size_t k = 0; k < w.size(); ++k)
-            if (!only_new || k % 2 == 1)
-                points.push_back({w[k], band.pass});
-    }
+    for (const TPartsBand& band : mask.bands)
+        for (const extended w : band_frequencies(mask, band, intervals, only_new))
+            points.push_back({w, band.pass});
     return points;
 }
 
@@ -257,11 +254,11 @@ TMonteCarloResult monte_carlo(const TCircuit& c, const TPartsMask& mask, const T
         result.worst_pass.resize(static_cast<std::size_t>(result.done));
 
     const std::int64_t K = std::min<std::int64_t>(request.envelope_samples, result.done);
-    if (K > 0 && request.envelope_points > 1 && request.envelope_top > 0 && !result.stopped) {
+    if (K > 0 && request.envelope_points > 1 && request.envelope_top > request.envelope_bottom && !result.stopped) {
         const int P = request.envelope_points;
         TEnvelope& e = result.envelope;
         for (int i = 0; i < P; ++i)
-            e.w.push_back(request.envelope_top * i / (P - 1));
+            e.w.push_back(request.envelope_bottom + (request.envelope_top - request.envelope_bottom) * i / (P - 1));
         std::vector<extended> table(static_cast<std::size_t>(K * P));
         const auto curves = [&](std::int64_t first, std::int64_t last) {
             TSample values;

@@ -32,9 +32,11 @@ struct TMonteCarloRequest {
     bool refine = true;
     int max_intervals = 8192;
     // The envelope: the attenuation of the first envelope_samples samples at
-    // envelope_points frequencies from 0 to envelope_top (none when 0).
+    // envelope_points frequencies (the circuit's rad/s) evenly from
+    // envelope_bottom to envelope_top (none when the top is not above the bottom).
     int envelope_samples = 2000;
     int envelope_points = 300;
+    extended envelope_bottom = 0;
     extended envelope_top = 0;
 };
 

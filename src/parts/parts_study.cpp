@@ -16,31 +16,85 @@ std::string percent(extended share)
 
 }  // namespace
 
+TCircuit ideal_ladder(const TCircuit& lowpass, const std::optional<TTransformRequest>& transform)
+{
+    if (!transform)
+        return lowpass;
+    try {
+        return transformed_circuit(lowpass, *transform);
+    } catch (const TTransformRefused& e) {
+        throw TExportRefused(e.what());
+    }
+}
+
+TTransform ladder_transform(const std::optional<TTransformRequest>& transform)
+{
+    return transform ? transform_of(*transform) : TTransform{};
+}
+
+TPartScale parts_scale(const std::optional<TTransformRequest>& transform, const TPartScale& lowpass)
+{
+    return transform ? TPartScale{} : lowpass;
+}
+
+namespace {
+
+// The envelope's frequencies: the pass band's edges and the stop band's, with
+// room beyond (a lowpass from 0 to twice its stopband edge).
+void envelope_range(const TTransform& t, extended Omega_p, extended Omega_s, TMonteCarloRequest& request)
+{
+    switch (t.kind) {
+    case TTransformKind::lowpass:
+        request.envelope_bottom = 0;
+        request.envelope_top = image_frequency(t, 2 * Omega_s, true);
+        break;
+    case TTransformKind::highpass:
+        request.envelope_bottom = image_frequency(t, 2 * Omega_s, true);
+        request.envelope_top = 2 * image_frequency(t, Omega_p, true);
+        break;
+    case TTransformKind::bandpass:
+        request.envelope_bottom = image_frequency(t, 2 * Omega_s, false);
+        request.envelope_top = image_frequency(t, 2 * Omega_s, true);
+        break;
+    case TTransformKind::bandstop:
+        request.envelope_bottom = image_frequency(t, Omega_p / 2, false);
+        request.envelope_top = image_frequency(t, Omega_p / 2, true);
+        break;
+    }
+}
+
+}  // namespace
+
 TPartsOutcome study_parts(const TFilter& filter, const TParams& params, const TPartsStudy& study,
                           TUserInterface& ui)
 {
     TPartsOutcome o;
-    o.ideal = ladder_circuit(filter, params);
-    o.real = real_circuit(o.ideal, study.parts, study.scale, &o.pairs);
-    extended Fp = 1, Fs = 0, Amax = filter.Amax, Amin = filter.Amin;
+    o.lowpass = ladder_circuit(filter, params);
+    o.ideal = ideal_ladder(o.lowpass, study.transform);
+    o.real = real_circuit(o.ideal, study.parts, parts_scale(study.transform, study.scale), &o.pairs);
+    const TTransform t = ladder_transform(study.transform);
+    // The mask on the prototype's frequencies Ω; the transformed filter's is its image.
+    extended Omega_p = 1, Omega_s = 0, Amax = filter.Amax, Amin = filter.Amin;
     if (study.mask) {
-        Fp = (*study.mask)[0];
-        Fs = (*study.mask)[1];
+        Omega_p = lowpass_edge(t, (*study.mask)[0]);
+        Omega_s = lowpass_edge(t, (*study.mask)[1]);
         Amax = (*study.mask)[2];
         Amin = (*study.mask)[3];
-    } else if (const std::optional<TLadderChain> chain = ladder_chain(o.ideal)) {
-        Fs = edge_above(*chain, o.ideal, 1, filter.Amin);
+    } else if (const std::optional<TLadderChain> chain = ladder_chain(o.lowpass)) {
+        Omega_s = edge_above(*chain, o.lowpass, 1, filter.Amin);
     }
-    if (!(Fs > Fp))
+    if (!(Omega_s > Omega_p))
         throw TExportRefused("a atenuação mínima não é alcançada acima da banda passante");
-    o.mask = lowpass_mask(o.real, Fp, Fs, Amax, Amin);
+    // The stop band's far end from the tanks of the lowpass as bought, or of
+    // the prototype of a transformed one.
+    o.mask = lowpass_mask(study.transform ? o.lowpass : o.real, Omega_p, Omega_s, Amax, Amin);
+    o.mask.transform = t;
     o.ideal_figures = response_figures(o.ideal, o.mask);
     o.real_figures = response_figures(o.real, o.mask);
     if (study.monte_carlo) {
         TMonteCarloRequest request = *study.monte_carlo;
-        // Unless chosen, the envelope shows up to twice the stopband edge.
-        if (!(request.envelope_top > 0))
-            request.envelope_top = 2 * Fs;
+        if (!(request.envelope_top > request.envelope_bottom))
+            envelope_range(t, Omega_p, Omega_s, request);
         o.monte_carlo = monte_carlo(o.real, o.mask, request, ui);
         o.sensitivities = passband_sensitivities(o.real, o.mask);
     }
@@ -50,7 +104,9 @@ TPartsOutcome study_parts(const TFilter& filter, const TParams& params, const TP
 void log_parts(TUserInterface& ui, int number, const TPartsStudy& study, const TPartsOutcome& o)
 {
     ui.log_line("Peças reais do filtro no. " + fmt_int(number) + ":");
-    for (const std::string& line : real_parts_description(study.parts))
+    if (study.transform)
+        ui.log_line("Rede ladder " + transform_caption(*study.transform) + (study.transform->dual ? ", forma dual" : ""));
+    for (const std::string& line : real_parts_description(study.parts, !study.transform))
         ui.log_line(line);
     for (const std::string& p : o.pairs)
         ui.log_line("Par em paralelo: " + p);
@@ -61,9 +117,17 @@ void log_parts(TUserInterface& ui, int number, const TPartsStudy& study, const T
                 db(r.least_pass));
     ui.log_line("Atenuação na borda da banda de rejeição: ideal " + db(a.at_stop_edge) + ", real " +
                 db(r.at_stop_edge));
-    ui.log_line("Borda da banda passante (Amax): ideal " + fmt_compact(a.pass_edge * study.w_factor) + ", real " +
-                fmt_compact(r.pass_edge * study.w_factor) + " (" +
-                text_fixed(100 * (r.pass_edge / a.pass_edge - 1), 0, 3) + " %)");
+    const auto edge = [&](extended ideal, extended real) {
+        if (!(real > 0))
+            return "ideal " + fmt_compact(ideal * study.w_factor) + ", real nenhuma (acima de Amax em toda a banda)";
+        return "ideal " + fmt_compact(ideal * study.w_factor) + ", real " + fmt_compact(real * study.w_factor) + " (" +
+               text_fixed(100 * (real / ideal - 1), 0, 3) + " %)";
+    };
+    if (a.pass_edge_low > 0)
+        ui.log_line("Bordas da banda passante (Amax): inferior " + edge(a.pass_edge_low, r.pass_edge_low) +
+                    "; superior " + edge(a.pass_edge, r.pass_edge));
+    else
+        ui.log_line("Borda da banda passante (Amax): " + edge(a.pass_edge, r.pass_edge));
     if (!o.monte_carlo || !study.monte_carlo)
         return;
     const TMonteCarloRequest& request = *study.monte_carlo;

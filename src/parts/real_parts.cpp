@@ -72,7 +72,7 @@ std::string shortest(extended x)
 
 }  // namespace
 
-std::vector<std::string> real_parts_description(const TRealParts& parts)
+std::vector<std::string> real_parts_description(const TRealParts& parts, bool normalised)
 {
     std::vector<std::string> lines;
     const TPartSeries& s = parts.series;
@@ -93,7 +93,7 @@ std::vector<std::string> real_parts_description(const TRealParts& parts)
             line += ",";
         if (l.QC)
             line += " Q dos capacitores " + shortest(*l.QC) + " (R em paralelo)";
-        line += " a " + shortest(l.w0) + " rad/s normalizados";
+        line += " a " + shortest(l.w0) + (normalised ? " rad/s normalizados" : " rad/s");
         lines.push_back(line);
     }
     return lines;

@@ -62,5 +62,7 @@ TCircuit real_circuit(const TCircuit& normalised, const TRealParts& parts, const
                       std::vector<std::string>* pairs = nullptr);
 
 // One line per choice, for the headers of the files and the listings
-// ("Valores padronizados: L E12, C E24", "Perdas: QL 100, QC 1000 em w = 1").
-std::vector<std::string> real_parts_description(const TRealParts& parts);
+// ("Valores padronizados: L E12, C E24", "Perdas: QL 100, QC 1000 em w = 1"),
+// the losses' frequency in normalised rad/s or, for a ladder whose values are
+// final, in rad/s.
+std::vector<std::string> real_parts_description(const TRealParts& parts, bool normalised = true);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/lattice_text.h"
 #include "model/text_forms.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
@@ -92,8 +93,8 @@ private:
     void expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLatticeNet& block);
     bool remove(TComplexPolyOf<R>& N, const TComplexPolyOf<R>& D, int e, bool mode, int& counter,
                 TLatticeNet& block);
-    bool append_rounded(TLatticeNet& block, const std::string& name, const Z& value);
-    bool append(TLatticeNet& block, const std::string& name, const TComplex& value);
+    bool append_rounded(TLatticeNet& block, TLatticeElement e, const Z& value);
+    bool append(TLatticeNet& block, TLatticeElement e, const TComplex& value);
     void unbalanced(TLatticeNet& out, bool couplings);
 
     TComputation<R>& c_;
@@ -262,36 +263,37 @@ bool TLatticeSynthesis<R>::remove(TComplexPolyOf<R>& N, const TComplexPolyOf<R>&
     for (int i = e; i <= d + e; ++i)
         N.coef[i] -= v * D.coef[i - e];
     --N.degree;  // the top coefficient left is only rounding
-    std::string letter;
+    TLatticeKind kind;
     if (e == 1) {
         ++counter;
-        letter = mode ? "L" : "C";
+        kind = mode ? TLatticeKind::inductance : TLatticeKind::capacitance;
     } else {
-        letter = mode ? "R" : "G";
+        kind = mode ? TLatticeKind::resistance : TLatticeKind::conductance;
     }
-    return append_rounded(block, (letter + std::to_string(counter)).substr(0, 3), v);
+    return append_rounded(block, {kind, TLatticeRole::own, counter, {}}, v);
 }
 
 // The element as stored: rounded to extended.
 template <class R>
-bool TLatticeSynthesis<R>::append_rounded(TLatticeNet& block, const std::string& name, const Z& value)
+bool TLatticeSynthesis<R>::append_rounded(TLatticeNet& block, TLatticeElement e, const Z& value)
 {
-    return append(block, name, TComplex(to_extended(value.re), to_extended(value.im)));
+    return append(block, e, TComplex(to_extended(value.re), to_extended(value.im)));
 }
 
 template <class R>
-bool TLatticeSynthesis<R>::append(TLatticeNet& block, const std::string& name, const TComplex& value)
+bool TLatticeSynthesis<R>::append(TLatticeNet& block, TLatticeElement e, const TComplex& value)
 {
     if (block.count >= lattice_capacity) {
         fail("* Rede lattice com mais de " + fmt_int(lattice_capacity) + " elementos");
         return false;
     }
     if (!is_finite(value)) {
-        fail_or_widen("* Elemento não finito na rede lattice: " + name);
+        fail_or_widen("* Elemento não finito na rede lattice: " + lattice_element_name(e));
         return false;
     }
     ++block.count;
-    block.elements[block.count] = {name.substr(0, 4), {value.re, value.im}};
+    e.value = value;
+    block.elements[block.count] = e;
     return true;
 }
 
@@ -307,29 +309,31 @@ void TLatticeSynthesis<R>::unbalanced(TLatticeNet& out, bool couplings)
     for (int i = 1; i <= common; ++i) {
         const TLatticeElement& ai = a.elements[i];
         const TLatticeElement& bi = b.elements[i];
-        if (ai.name.substr(0, 1) != bi.name.substr(0, 1)) {
+        if (ai.kind != bi.kind) {
             fail("* As duas imitâncias não são da mesma forma (?!)");
             return;
         }
         const TComplex av(ai.value.re, ai.value.im);
         const TComplex bv(bi.value.re, bi.value.im);
-        const std::string letter = ai.name.substr(0, 1);
         const extended half = 0.5L;
+        TLatticeElement partner = ai;
         if (couplings) {
-            if (!append(out, ai.name, (av + bv) * half))
+            if (!append(out, ai, (av + bv) * half))
                 return;
             const TComplex coupling = params_.expandirz ? (bv - av) * half : (av - bv) * half;
-            if (!append(out, "M" + ai.name, coupling))
+            partner.role = TLatticeRole::coupling;
+            if (!append(out, partner, coupling))
                 return;
         } else {
             TComplex x = av, y = bv;
-            if (letter == "C" || letter == "G")
+            if (!impedance_kind(ai.kind))
                 std::swap(x, y);
             if (!params_.expandirz)
                 std::swap(x, y);
-            if (!append(out, ai.name, x))
+            if (!append(out, ai, x))
                 return;
-            if (!append(out, letter + "M" + ai.name.substr(1), (y - x) * half))
+            partner.role = TLatticeRole::central;
+            if (!append(out, partner, (y - x) * half))
                 return;
         }
     }
@@ -337,7 +341,7 @@ void TLatticeSynthesis<R>::unbalanced(TLatticeNet& out, bool couplings)
     const TLatticeNet& longer = a.count > b.count ? a : b;
     for (int i = common + 1; i <= longer.count; ++i) {
         const TLatticeElement& e = longer.elements[i];
-        if (!append(out, e.name, TComplex(e.value.re, e.value.im) * extended(2)))
+        if (!append(out, e, TComplex(e.value.re, e.value.im) * extended(2)))
             return;
     }
 }

@@ -27,12 +27,6 @@ TComplexOf<R> branch_immittance(const TLadderBranchOf<R>& b, const TComplexOf<R>
     return Z(1) / (b.tank * s + b.tank_loss + Z(1) / inner);
 }
 
-// Impedance-kind elements (L, R) against admittance-kind ones (C, G).
-bool impedance_letter(const std::string& name)
-{
-    return !name.empty() && (name[0] == 'L' || name[0] == 'R');
-}
-
 // The function whose expansion the block holds, DA/NA, rebuilt as the
 // continued fraction t1 + 1/(t2 + 1/(t3 + …)): each term gathers the
 // consecutive elements of one kind (v·s for L and C, v for R and G).
@@ -43,25 +37,24 @@ TComplexOf<R> arm_function(const TLatticeNet& block, bool expandirz, const TComp
     if (block.count <= 0)
         return not_a_number<R>();
     std::vector<Z> terms;
-    bool kind = impedance_letter(block.elements[1].name);
+    bool kind = impedance_kind(block.elements[1].kind);
     Z term(0);
     for (int i = 1; i <= block.count; ++i) {
         const TLatticeElement& e = block.elements[i];
-        if (impedance_letter(e.name) != kind) {
+        if (impedance_kind(e.kind) != kind) {
             terms.push_back(term);
             term = Z(0);
             kind = !kind;
         }
         const Z v(R(e.value.re), R(e.value.im));
-        const bool pole = e.name[0] == 'L' || e.name[0] == 'C';
-        term += pole ? v * s : v;
+        term += reactive_kind(e.kind) ? v * s : v;
     }
     terms.push_back(term);
     Z cf = terms.back();
     for (auto t = terms.rbegin() + 1; t != terms.rend(); ++t)
         cf = *t + Z(1) / cf;
     // An expansion that began on the other kind expanded NA/DA.
-    const bool first_kind = impedance_letter(block.elements[1].name);
+    const bool first_kind = impedance_kind(block.elements[1].kind);
     return first_kind == expandirz ? cf : Z(1) / cf;
 }
 

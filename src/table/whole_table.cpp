@@ -203,16 +203,11 @@ bool capacitor_column(const TTableWriter& w, int k)
 
 // The imaginary part of an element's value as a reactance: a conductance element
 // holds a susceptance, whose reactance is −1/x.
-extended reactance(char kind_letter, extended x, extended tolm)
+extended reactance(bool susceptance, extended x, extended tolm)
 {
-    if (kind_letter == 'G' && std::fabs(x) > tolm)
+    if (susceptance && std::fabs(x) > tolm)
         return -1 / x;
     return x;
-}
-
-char letter(const std::string& name, std::size_t position)
-{
-    return position < name.size() ? name[position] : '\0';
 }
 
 void write_conventional_lattice(TTableWriter& w)
@@ -242,7 +237,7 @@ void write_conventional_lattice(TTableWriter& w)
                 extended x = 0;
                 if (second_in) {
                     const TLatticeElement& e = arm.elements[2 * k];
-                    x = reactance(letter(e.name, 0), e.value.im, w.params.tolm);
+                    x = reactance(e.kind == TLatticeKind::conductance, e.value.im, w.params.tolm);
                 }
                 lower.value_or_blank(second_in && above_tolm(w, x), x);
             }
@@ -261,13 +256,13 @@ struct TUnbalancedForm {
     const char* inductor_head;
     TLatticeNet TFilter::*net;
     int even_offset;                 // element 4k − even_offset
-    std::size_t g_letter_position;   // which letter of its name marks a conductance
+    TLatticeRole susceptance_role;   // the role of the conductances that hold a susceptance there
 };
 
-constexpr TUnbalancedForm with_couplings{
-    "Lattice d. t. desb. c/acopl.", "C/MC,X ", "L/ML,X ", &TFilter::lat_com, 0, 1};
-constexpr TUnbalancedForm without_couplings{
-    "Lattice d. t. desb. s/acopl.", "C/CM,X ", "L/LM,X ", &TFilter::lat_sem, 1, 0};
+constexpr TUnbalancedForm with_couplings{"Lattice d. t. desb. c/acopl.", "C/MC,X ", "L/ML,X ",
+                                         &TFilter::lat_com, 0, TLatticeRole::coupling};
+constexpr TUnbalancedForm without_couplings{"Lattice d. t. desb. s/acopl.", "C/CM,X ", "L/LM,X ",
+                                            &TFilter::lat_sem, 1, TLatticeRole::own};
 
 void write_unbalanced_lattice(TTableWriter& w, const TUnbalancedForm& form)
 {
@@ -294,8 +289,8 @@ void write_unbalanced_lattice(TTableWriter& w, const TUnbalancedForm& form)
             extended x = 0;
             if (j <= count) {
                 const TLatticeElement& e = net.elements[j];
-                x = odd ? e.value.re
-                        : reactance(letter(e.name, form.g_letter_position), e.value.im, w.params.tolm);
+                const bool susceptance = e.kind == TLatticeKind::conductance && e.role == form.susceptance_role;
+                x = odd ? e.value.re : reactance(susceptance, e.value.im, w.params.tolm);
             }
             lower.value_or_blank(j <= count && above_tolm(w, x), x);
         }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "networks/ladder_chain.h"
 #include "numeric/horner.h"
 
 namespace {
@@ -57,33 +59,14 @@ struct TLadderForm {
     throw TTransformRefused(why);
 }
 
-struct TEdge {
-    int a = 0, b = 0;
-    TBranch branch;
-    bool alive = true;
-};
-
-// The arms of a ladder circuit: elements in series through a node that only
-// they touch, and branches between the same two nodes, are joined until only
-// the main line's nodes remain; the arms are then read from the input on.
+// The arms of a ladder circuit, from its chain (networks/ladder_chain): each
+// branch's program on a stack becomes a tree of elements, the kinds and values
+// read from the circuit. What a transform cannot take is refused first, with
+// the element that stops it.
 TLadderForm ladder_form(const TCircuit& c)
 {
-    const int nodes = static_cast<int>(c.nodes.size());
-    std::vector<int> wired(static_cast<std::size_t>(nodes));
-    for (int v = 0; v < nodes; ++v)
-        wired[static_cast<std::size_t>(v)] = v;
-    const auto root = [&](int v) {
-        while (wired[static_cast<std::size_t>(v)] != v)
-            v = wired[static_cast<std::size_t>(v)];
-        return v;
-    };
-    for (const TCircuitElement& e : c.elements)
-        if (e.kind == TElementKind::wire) {
-            const int ra = root(e.a);
-            const int rb = root(e.b);
-            wired[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
-        }
-    std::vector<TEdge> edges;
+    const std::vector<int> node = wired_nodes(c);
+    const auto wired = [&](int v) { return node[static_cast<std::size_t>(v)]; };
     for (const TCircuitElement& e : c.elements) {
         if (e.kind == TElementKind::wire)
             continue;
@@ -91,85 +74,33 @@ TLadderForm ladder_form(const TCircuit& c)
             refuse("a rede tem resistências entre as terminações (" + e.name + ")");
         if (!(e.value > 0) || !std::isfinite(e.value))
             refuse("a rede tem um elemento que não é positivo (" + e.name + ")");
-        const int a = root(e.a);
-        const int b = root(e.b);
-        if (a == b)
+        if (wired(e.a) == wired(e.b))
             refuse("a rede tem um elemento em curto (" + e.name + ")");
-        edges.push_back({a, b, element(e.kind, e.value), true});
     }
-    const int in = root(node_in);
-    const int out = root(node_out);
-    const int ref = root(node_ref);
-    if (in == ref || out == ref)
+    if (wired(node_in) == wired(node_ref) || wired(node_out) == wired(node_ref))
         refuse("uma porta da rede está em curto");
-
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = 0; i < edges.size(); ++i)
-            for (std::size_t j = i + 1; j < edges.size() && edges[i].alive; ++j) {
-                TEdge& x = edges[i];
-                TEdge& y = edges[j];
-                if (!y.alive || std::minmax(x.a, x.b) != std::minmax(y.a, y.b))
-                    continue;
-                x.branch = combined(TBranch::TForm::parallel, {std::move(x.branch), std::move(y.branch)});
-                y.alive = false;
-                changed = true;
-            }
-        for (int v = 0; v < nodes; ++v) {
-            if (v == in || v == out || v == ref || root(v) != v)
-                continue;
-            std::vector<std::size_t> touching;
-            for (std::size_t i = 0; i < edges.size(); ++i)
-                if (edges[i].alive && (edges[i].a == v || edges[i].b == v))
-                    touching.push_back(i);
-            if (touching.size() != 2)
-                continue;
-            TEdge& x = edges[touching[0]];
-            TEdge& y = edges[touching[1]];
-            const int from = x.a == v ? x.b : x.a;
-            const int to = y.a == v ? y.b : y.a;
-            x.branch = combined(TBranch::TForm::series, {std::move(x.branch), std::move(y.branch)});
-            x.a = from;
-            x.b = to;
-            y.alive = false;
-            changed = true;
-        }
-    }
-
+    const std::optional<TLadderChain> chain = ladder_chain(c);
+    if (!chain)
+        refuse("a rede não é uma ladder");
     TLadderForm form;
     form.Rg = c.Rg;
     form.Rl = c.Rl;
-    std::vector<bool> visited(static_cast<std::size_t>(nodes), false);
-    visited[static_cast<std::size_t>(ref)] = true;
-    int node = in;
-    for (;;) {
-        visited[static_cast<std::size_t>(node)] = true;
-        int next = -1;
-        for (TEdge& e : edges) {
-            if (!e.alive || (e.a != node && e.b != node))
+    for (const TChainBranch& b : chain->branches) {
+        std::vector<TBranch> stack;
+        for (const TBranchStep& step : b.program) {
+            if (step.op == TBranchStep::element) {
+                const TCircuitElement& e = c.elements[static_cast<std::size_t>(step.index)];
+                stack.push_back(element(e.kind, e.value));
                 continue;
-            const int other = e.a == node ? e.b : e.a;
-            if (other == ref) {
-                form.arms.push_back({false, std::move(e.branch)});
-                e.alive = false;
             }
+            TBranch y = std::move(stack.back());
+            stack.pop_back();
+            TBranch x = std::move(stack.back());
+            stack.back() = combined(step.op == TBranchStep::series ? TBranch::TForm::series : TBranch::TForm::parallel,
+                                    {std::move(x), std::move(y)});
         }
-        for (TEdge& e : edges) {
-            if (!e.alive || (e.a != node && e.b != node))
-                continue;
-            const int other = e.a == node ? e.b : e.a;
-            if (visited[static_cast<std::size_t>(other)] || next >= 0)
-                refuse("a rede não é uma ladder");
-            form.arms.push_back({true, std::move(e.branch)});
-            e.alive = false;
-            next = other;
-        }
-        if (next < 0)
-            break;
-        node = next;
+        form.arms.push_back({!b.shunt, std::move(stack.back())});
     }
-    if (node != out || std::any_of(edges.begin(), edges.end(), [](const TEdge& e) { return e.alive; }))
-        refuse("a rede não é uma ladder");
     if (form.arms.empty())
         refuse("a rede não tem elementos");
     return form;
@@ -407,50 +338,7 @@ TComplex log_derivative(const TPoly& q, TComplex p)
     return f1 / f;
 }
 
-// A branch's impedance as N/D at s.
-std::pair<TComplex, TComplex> impedance_ratio(const TBranch& b, TComplex s)
-{
-    switch (b.form) {
-    case TBranch::TForm::element:
-        if (b.kind == TElementKind::inductor)
-            return {s * b.value, 1};
-        return {1, s * b.value};
-    case TBranch::TForm::series: {
-        std::pair<TComplex, TComplex> z{0, 1};
-        for (const TBranch& part : b.parts) {
-            const auto [n, d] = impedance_ratio(part, s);
-            z = {z.first * d + n * z.second, z.second * d};
-        }
-        return z;
-    }
-    case TBranch::TForm::parallel: {
-        std::pair<TComplex, TComplex> z{1, 0};  // an open circuit
-        for (const TBranch& part : b.parts) {
-            const auto [n, d] = impedance_ratio(part, s);
-            z = {z.first * n, z.first * d + n * z.second};
-        }
-        return z;
-    }
-    }
-    return {0, 1};
-}
-
 }  // namespace
-
-TChainMatrix chain_matrix(const TCircuit& c, extended w)
-{
-    const TLadderForm form = ladder_form(c);
-    const TComplex s(0, w);
-    TChainMatrix m;
-    for (const TArm& arm : form.arms) {
-        const auto [N, D] = impedance_ratio(arm.branch, s);
-        // Series Z = N/D: [1 Z; 0 1] = [D N; 0 D]/D. Shunt Y = D/N: [N 0; D N]/N.
-        const TChainMatrix a = arm.series ? TChainMatrix{D, N, 0, D, D} : TChainMatrix{N, 0, D, N, N};
-        m = {m.A * a.A + m.B * a.C, m.A * a.B + m.B * a.D, m.C * a.A + m.D * a.C, m.C * a.B + m.D * a.D,
-             m.q * a.q};
-    }
-    return m;
-}
 
 TCircuit lowpass(const TCircuit& c, extended wc)
 {
@@ -538,6 +426,36 @@ extended lowpass_frequency(const TTransform& t, extended w)
     case TTransformKind::bandstop: return w == w0 ? infinity : B * w / ((w0 - w) * (w0 + w));
     }
     return w;
+}
+
+int image_count(const TTransform& t)
+{
+    return t.kind == TTransformKind::bandpass || t.kind == TTransformKind::bandstop ? 2 : 1;
+}
+
+extended image_frequency(const TTransform& t, extended Omega, bool upper)
+{
+    const extended w0 = centre_of(t);
+    const extended B = width_of(t);
+    const extended infinity = std::numeric_limits<extended>::infinity();
+    extended above = 0;  // the image above w0; the lower one is w0²/above, free of cancellation
+    switch (t.kind) {
+    case TTransformKind::lowpass: return Omega * t.w1;
+    case TTransformKind::highpass: return Omega == 0 ? infinity : t.w1 / Omega;
+    case TTransformKind::bandpass:
+        // w² − Ω·B·w − w0² = 0
+        above = (Omega * B + std::sqrt(Omega * B * Omega * B + 4 * w0 * w0)) / 2;
+        break;
+    case TTransformKind::bandstop:
+        // Ω·w² − B·w − Ω·w0² = 0
+        if (Omega == 0)
+            return upper ? infinity : 0;
+        if (std::isinf(Omega))
+            return w0;
+        above = (B + std::sqrt(B * B + 4 * Omega * w0 * Omega * w0)) / (2 * Omega);
+        break;
+    }
+    return upper ? above : w0 / above * w0;
 }
 
 TComplex transformed_response(const TPoly& P, const TPoly& E, const TTransform& t, extended w)

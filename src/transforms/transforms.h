@@ -74,6 +74,14 @@ TBandView band_view(const TTransform& t);
 // p(jw) = jΩ. ±infinity where p is (the centre of a bandstop, 0 for a highpass).
 extended lowpass_frequency(const TTransform& t, extended w);
 
+// The frequencies w ≥ 0 where the transformed filter stands at the lowpass
+// frequency Ω ≥ 0, |lowpass_frequency(t, w)| = Ω: one for a lowpass or highpass,
+// two for a band, the upper (above w0) and the lower, whose product is w0².
+// Infinity where p is (Ω = 0 of a highpass, or of a bandstop's upper image);
+// Ω = ∞ is at w0 for a bandstop.
+int image_count(const TTransform& t);
+extended image_frequency(const TTransform& t, extended Omega, bool upper);
+
 // H(p(jw)) = P(p)/E(p) with the constants; at p = ∞ the ratio of the leading
 // coefficients when the degrees agree, 0 otherwise.
 TComplex transformed_response(const TPoly& P, const TPoly& E, const TTransform& t, extended w);
@@ -81,12 +89,6 @@ TComplex transformed_response(const TPoly& P, const TPoly& E, const TTransform& 
 // The group delay −d arg H(p(jw))/dw = τ(Ω)·dΩ/dw, with the lowpass delay τ
 // from E′/E and P′/P on the axis.
 extended transformed_group_delay(const TPoly& P, const TPoly& E, const TTransform& t, extended w);
-
-// The chain matrix [A B; C D] of a ladder circuit at s = jw, times a common
-// factor q: the true matrix is this one over q. Each arm enters with its
-// immittance as a ratio N/D, so that a tank at its resonance, where N or D
-// vanishes, leaves every entry finite.
-TChainMatrix chain_matrix(const TCircuit& c, extended w);
 
 // The roots s of p(s) = r: one for a lowpass or highpass, two for a band. A
 // root at p = ∞ (r not finite) gives those of a highpass or bandpass at s = 0

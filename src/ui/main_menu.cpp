@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/ondrel_app.h"
+#include "ui/window_controller.h"
 
 namespace {
 
 using enum TMenuRule;
-using App = TOndrelApp;
+using App = TWindowController;
 
 const TMenuEntry entries[] = {
     {"Especificar11", "&Especificar tabela a gerar", "Ctrl+E", always, true, &App::Especificar11Click},

@@ -9,7 +9,7 @@
 
 #include "model/state.h"
 
-class TOndrelApp;
+class TWindowController;
 
 struct TMenuEntry {
     const char* name;      // component name: "Ler1", "Calcular1", ...
@@ -18,7 +18,7 @@ struct TMenuEntry {
     TMenuRule rule;        // when the entry is enabled
     // Usable while a table is computed: the entry only shows a window, or ends.
     bool while_computing;
-    void (TOndrelApp::*handler)();
+    void (TWindowController::*handler)();
     bool in_bar = false;  // an entry of the menu bar itself, not of "Funções"
 };
 

@@ -7,7 +7,7 @@ namespace {
 bool reads_as_empty(const TFilter& f)
 {
     return f.n == 0 && f.px == 0 && f.Amax == 0 && f.fx[1] == 0 && f.X.degree == 0 && f.X.cte == 1 &&
-           f.E.coef[5] == 0 && f.lat_a.count == 0 && f.lat_a.elements[1].name.empty() && !f.outcome.inexact();
+           f.E.coef[5] == 0 && f.lat_a.count == 0 && f.lat_a.elements[1].kind == TLatticeKind::none && !f.outcome.inexact();
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ TEST(FilterTable, EntriesBehaveAsIfAllWereCreatedEmpty)
 
     TFilter& third = table.filters[3];
     third.n = 7;
-    third.lat_a.elements[2].name = "L2";
+    third.lat_a.elements[2].kind = TLatticeKind::inductance;
     table.filters[3].Amax = 0.5L;
     EXPECT_EQ(&table.filters[3], &third);  // an entry keeps its place
     EXPECT_EQ(seen.filters[3].n, 7);
@@ -34,7 +34,7 @@ TEST(FilterTable, EntriesBehaveAsIfAllWereCreatedEmpty)
     copy.filters[4].n = 1;
     EXPECT_EQ(table.filters[3].n, 7);  // copies share nothing
     EXPECT_TRUE(reads_as_empty(seen.filters[4]));
-    EXPECT_EQ(copy.filters[3].lat_a.elements[2].name, "L2");
+    EXPECT_EQ(copy.filters[3].lat_a.elements[2].kind, TLatticeKind::inductance);
 
     table = copy;
     EXPECT_EQ(table.filters[3].n, 9);

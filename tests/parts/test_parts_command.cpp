@@ -79,3 +79,29 @@ TEST_F(PartsCommandTest, BadAnswersStopWithAMessage)
         EXPECT_EQ(ui.log_text().find("rendimento"), std::string::npos);
     }
 }
+
+TEST_F(PartsCommandTest, WorksOnTheTransformChosenInTheWindows)
+{
+    // A bandpass of 1 to 1.2 kHz at 50 ohms: no denormalisation asked, the
+    // losses at the band's centre, the yield on its own edges.
+    const TTransformRequest bandpass{TTransformKind::bandpass, 1000, 1200, true, false, 50};
+    ui.integer("Número do filtro:", 1)
+        .integer("Série E dos indutores (0: valores ideais)", 24)
+        .integer("Série E dos capacitores (0: valores ideais)", 24)
+        .real("Q dos indutores (0: sem perdas)", 1000)
+        .real("Q dos capacitores (0: sem perdas)", 0)
+        .real("Tolerância dos indutores (%)", 1)
+        .real("Tolerância dos capacitores (%)", 1)
+        .integer("Número de amostras do Monte Carlo (0: nenhum)", 300)
+        .yes_no("Salvar a envoltória da atenuação (SVG)?", false)
+        .yes_no("Salvar o histograma da atenuação máxima (SVG)?", false);
+    PecasReais1Click(st, ui, bandpass);
+    EXPECT_EQ(ui.pending(), 0u);
+    const std::string log = ui.log_text();
+    const std::string centre = std::to_string(static_cast<long long>(2 * 3.14159265358979323846L * std::sqrt(1.2E6L)));
+    for (const std::string& line : {std::string("Rede ladder passa-faixa de 1 a 1.2 kHz"),
+                                    "Perdas: Q dos indutores 1000 (R em série) a " + centre,
+                                    std::string("Bordas da banda passante (Amax): inferior ideal 1E+3, real ")})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\nrendimento: \d+\.\d\d %\n)"))) << log;
+}

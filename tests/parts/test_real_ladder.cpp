@@ -5,7 +5,7 @@
 
 #include "exports/export_support.h"
 #include "networks/filter_circuits.h"
-#include "parts/ladder_chain.h"
+#include "networks/ladder_chain.h"
 #include "exports/touchstone.h"
 #include "parts/real_parts.h"
 

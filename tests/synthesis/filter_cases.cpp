@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/computation.h"
+#include "model/lattice_text.h"
 #include "synthesis/ladder.h"
 #include "synthesis/lattice.h"
 
@@ -354,7 +355,34 @@ std::string describe(const TLatticeNet& net)
     std::ostringstream out;
     out.precision(18);
     for (int i = 1; i <= net.count; ++i)
-        out << net.elements[i].name << ": " << net.elements[i].value.re << " "
+        out << lattice_element_name(net.elements[i]) << ": " << net.elements[i].value.re << " "
             << net.elements[i].value.im << "j; ";
     return out.str();
+}
+
+TLatticeElement lattice_element(const std::string& name, TComplexValue value)
+{
+    TLatticeElement e;
+    e.value = value;
+    std::size_t at = 0;
+    if (name.size() > 2 && name[0] == 'M') {
+        e.role = TLatticeRole::coupling;
+        ++at;
+    }
+    const std::string letters = "LCRG";
+    const TLatticeKind kinds[] = {TLatticeKind::inductance, TLatticeKind::capacitance,
+                                  TLatticeKind::resistance, TLatticeKind::conductance};
+    const std::size_t kind = at < name.size() ? letters.find(name[at]) : std::string::npos;
+    if (kind == std::string::npos)
+        throw std::invalid_argument("not a lattice element: " + name);
+    e.kind = kinds[kind];
+    ++at;
+    if (e.role == TLatticeRole::own && at < name.size() && name[at] == 'M') {
+        e.role = TLatticeRole::central;
+        ++at;
+    }
+    if (at == name.size() || name.find_first_not_of("0123456789", at) != std::string::npos)
+        throw std::invalid_argument("not a lattice element: " + name);
+    e.number = std::stoi(name.substr(at));
+    return e;
 }

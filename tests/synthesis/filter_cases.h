@@ -50,3 +50,7 @@ bool run_lattice_synthesis(TState& st, TUserInterface& ui, TFilter& f);
 
 // "name: value" of each element, for messages.
 std::string describe(const TLatticeNet& net);
+
+// The element shown under that name ("L1", "ML1" a coupling, "LM1" a central
+// element), for tables of expected networks; throws on any other name.
+TLatticeElement lattice_element(const std::string& name, TComplexValue value = {});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/lattice_text.h"
 #include "model/state.h"
 #include "support/scripted_ui.h"
 #include "synthesis/filter_cases.h"
@@ -26,9 +27,10 @@ void expect_net(const TLatticeNet& net, const std::vector<Element>& expected, co
     ASSERT_EQ(net.count, static_cast<int>(expected.size())) << label << ": " << describe(net);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const TLatticeElement& e = net.elements[i + 1];
-        EXPECT_EQ(e.name, expected[i].name) << label << " #" << i + 1;
-        EXPECT_NEAR(e.value.re, expected[i].re, 1E-6L) << label << " " << e.name;
-        EXPECT_NEAR(e.value.im, expected[i].im, 1E-6L) << label << " " << e.name;
+        const std::string name = lattice_element_name(e);
+        EXPECT_EQ(name, expected[i].name) << label << " #" << i + 1;
+        EXPECT_NEAR(e.value.re, expected[i].re, 1E-6L) << label << " " << name;
+        EXPECT_NEAR(e.value.im, expected[i].im, 1E-6L) << label << " " << name;
     }
 }
 
@@ -101,7 +103,7 @@ TEST_F(LatticeTest, ButterworthOrder4HasImaginaryElements)
                "lat_a");
     expect_net(f.lat_b, {{"L1", 0.765367L}, {"R1", 1}, {"C2", 1.847759L}, {"G2", 0, 1}},
                "lat_b");
-    EXPECT_EQ(f.lat_com.elements[8].name, "MG2");
+    EXPECT_EQ(lattice_element_name(f.lat_com.elements[8]), "MG2");
     EXPECT_NEAR(f.lat_com.elements[8].value.im, 1, 1E-17L);
 
     const auto arm_a = listing(f.lat_a);
@@ -137,14 +139,15 @@ TEST_F(LatticeTest, DualFormsOnAdmittances)
     ASSERT_EQ(g.lat_com.count, h.lat_com.count);
     ASSERT_GE(g.lat_a.count, 4);
     for (int i = 1; i <= 2 * std::min(g.lat_a.count, g.lat_b.count); i += 2) {
-        EXPECT_EQ(g.lat_com.elements[i + 1].name, "M" + g.lat_com.elements[i].name);
+        EXPECT_EQ(lattice_element_name(g.lat_com.elements[i + 1]),
+                  "M" + lattice_element_name(g.lat_com.elements[i]));
         const int arm = (i + 1) / 2;
         const TComplexValue a = g.lat_a.elements[arm].value;
         const TComplexValue b = g.lat_b.elements[arm].value;
         EXPECT_NEAR(g.lat_com.elements[i + 1].value.re, (a.re - b.re) / 2, 1E-17L);
-        const char letter = g.lat_a.elements[arm].name[0];
-        const extended x = letter == 'C' || letter == 'G' ? a.re : b.re;
-        const extended y = letter == 'C' || letter == 'G' ? b.re : a.re;
+        const bool admittance = !impedance_kind(g.lat_a.elements[arm].kind);
+        const extended x = admittance ? a.re : b.re;
+        const extended y = admittance ? b.re : a.re;
         EXPECT_NEAR(g.lat_sem.elements[i].value.re, x, 1E-17L);
         EXPECT_NEAR(g.lat_sem.elements[i + 1].value.re, (y - x) / 2, 1E-17L);
     }
@@ -226,7 +229,7 @@ TEST_F(LatticeTest, HighestOrderFitsTheBlocks)
     synthesise(f);
     EXPECT_EQ(f.lat_com.count, lattice_capacity);
     EXPECT_EQ(f.lat_sem.count, lattice_capacity);
-    EXPECT_EQ(f.lat_com.elements[lattice_capacity].name.size() <= 4, true);
+    EXPECT_LE(lattice_element_name(f.lat_com.elements[lattice_capacity]).size(), 4u);
 }
 
 // With tolm so large that no leading coefficient counts, a pass extracts

@@ -167,7 +167,7 @@ TEST_F(ListingsTest, LatticeDisplayNames)
     const extended tolm = st.params.tolm;
     auto items = [&](const char* name, extended re, extended im) {
         std::string text;
-        for (const auto& item : lattice_items({name, {re, im}}, tolm))
+        for (const auto& item : lattice_items(lattice_element(name, {re, im}), tolm))
             text += item.name + "=" + fmt_compact(item.value) + " ";
         return text;
     };
@@ -177,6 +177,10 @@ TEST_F(ListingsTest, LatticeDisplayNames)
     EXPECT_EQ(items("R3", 0, 2), "X3=2 ");
     EXPECT_EQ(items("C2", 3, 2), "C2=3 C2J=2 ");
     EXPECT_EQ(items("MG2", 0, 1), "MG2J=1 ");
+    EXPECT_EQ(items("GM1", 4, -0.5L), "RM1=2.5E-1 XM1=2 ");  // central elements as their kind
+    EXPECT_EQ(items("RM3", 1, 2), "RM3=1 XM3=2 ");
+    EXPECT_EQ(items("LM12", 3, 2), "LM12=3 LM12J=2 ");
+    EXPECT_EQ(items("MR1", 3, 2), "MR1=3 MR1J=2 ");  // a coupling keeps its name whatever its kind
 }
 
 TEST_F(ListingsTest, FileErrorStopsTheCommand)

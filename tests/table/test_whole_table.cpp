@@ -15,6 +15,7 @@
 #include "support/make_poly.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "synthesis/filter_cases.h"
 #include "synthesis/listings.h"
 #include "table/whole_table.h"
 
@@ -37,7 +38,7 @@ TLatticeNet net(std::initializer_list<std::pair<std::string, TComplexValue>> ele
     TLatticeNet block;
     for (const auto& [name, value] : elements) {
         ++block.count;
-        block.elements[block.count] = {name, value};
+        block.elements[block.count] = lattice_element(name, value);
     }
     return block;
 }

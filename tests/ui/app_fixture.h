@@ -16,7 +16,7 @@
 #include "ui/log_view.h"
 #include "ui/main_form.h"
 #include "ui/nedit.h"
-#include "ui/ondrel_app.h"
+#include "ui/window_controller.h"
 
 class TAppFixture {
 public:
@@ -31,8 +31,8 @@ public:
     // The program as main() starts it. False when the main window never became active.
     bool start()
     {
-        app = std::make_unique<TOndrelApp>();
-        ended = std::make_unique<QSignalSpy>(app.get(), &TOndrelApp::program_ended);
+        app = std::make_unique<TWindowController>();
+        ended = std::make_unique<QSignalSpy>(app.get(), &TWindowController::program_ended);
         app->start();
         return QTest::qWaitForWindowActive(app->main_form());
     }
@@ -88,7 +88,7 @@ public:
         file.write(bytes);
     }
 
-    std::unique_ptr<TOndrelApp> app;
+    std::unique_ptr<TWindowController> app;
     std::unique_ptr<QSignalSpy> ended;  // program_ended
 
 private:

@@ -39,7 +39,7 @@ private:
     // first that shows the filter in work.
     void at_first_safe_point(std::function<void()> during)
     {
-        f.app->set_events_interval(0);
+        f.app->ui().set_events_interval(0);
         auto* timer = new QTimer(f.app.get());
         connect(timer, &QTimer::timeout, timer, [this, timer, during] {
             if (f.app->main_form()->Progresso->text().isEmpty())

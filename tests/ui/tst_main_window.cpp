@@ -543,10 +543,10 @@ void TestMainWindow::question_answer_starts_false_every_time()
     TDialogAnswerer answerer;
     answerer.yes_no(true, "Primeira?").yes_no(false, "Segunda?");
     answerer.yes_no(true).expect("Pergunta", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    QCOMPARE(f.app->ask_yes_no("Primeira?"), true);
-    QCOMPARE(f.app->ask_yes_no("Segunda?"), false);
-    QCOMPARE(f.app->ask_yes_no("Terceira?"), true);
-    QCOMPARE(f.app->ask_yes_no("Fechada sem botão?"), false);
+    QCOMPARE(f.app->ui().ask_yes_no("Primeira?"), true);
+    QCOMPARE(f.app->ui().ask_yes_no("Segunda?"), false);
+    QCOMPARE(f.app->ui().ask_yes_no("Terceira?"), true);
+    QCOMPARE(f.app->ui().ask_yes_no("Fechada sem botão?"), false);
     QCOMPARE(answerer.pending(), std::size_t(0));
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 }
@@ -567,12 +567,12 @@ void TestMainWindow::number_prompts_take_the_typed_number()
     });
 
     std::int32_t i = 3;
-    f.app->ask_int("Ordem dos zeros?", i);
+    f.app->ui().ask_int("Ordem dos zeros?", i);
     QCOMPARE(i, 7);
     extended x = 2;
-    f.app->ask_real("Tolerância para otimização", x);
+    f.app->ui().ask_real("Tolerância para otimização", x);
     QCOMPARE(x, 1.5E-3L);
-    f.app->ask_int("Outro?", i);
+    f.app->ui().ask_int("Outro?", i);
     QCOMPARE(i, -12);
     QCOMPARE(answerer.questions,
              (QStringList{"Ordem dos zeros?", "Tolerância para otimização", "Tolerância para otimização"}));
@@ -667,8 +667,8 @@ void TestMainWindow::end_program_at_the_command_boundary_writes_nothing()
     f.app->state().params.salvarcfg = true;
     bool went_on = false;
     f.app->run_command([&] {
-        f.app->log_line("Interromper (e terminar o programa)?");
-        f.app->end_program();
+        f.app->ui().log_line("Interromper (e terminar o programa)?");
+        f.app->ui().end_program();
         went_on = true;
     });
     QVERIFY(!went_on);
@@ -713,16 +713,16 @@ void TestMainWindow::log_shows_lines_while_a_command_runs()
     const int blocks = memo->document()->blockCount();
     int shown_during_command = 0;
     f.app->run_command([&] {
-        f.app->log_line("primeira");
+        f.app->ui().log_line("primeira");
         QElapsedTimer busy;
         busy.start();
         while (busy.elapsed() < 80) {
         }  // a long stage: no event is processed here
-        f.app->log_line("segunda");
+        f.app->ui().log_line("segunda");
         shown_during_command = memo->document()->blockCount() - blocks;
         for (int i = 1; i <= 50000; ++i)
-            f.app->log_line("Linha " + std::to_string(i));
-        f.app->log_line(std::string(300, 'x'));
+            f.app->ui().log_line("Linha " + std::to_string(i));
+        f.app->ui().log_line(std::string(300, 'x'));
     });
     QCOMPARE(shown_during_command, 2);
     const QStringList log = f.log();
@@ -786,7 +786,7 @@ void TestMainWindow::prompts_stay_clear_of_the_log_and_have_no_window_buttons()
     QFETCH(int, lines);
     QVERIFY(f.start());
     for (int i = 1; i <= lines; ++i)
-        f.app->log_line("Linha " + std::to_string(i));
+        f.app->ui().log_line("Linha " + std::to_string(i));
     TMainForm* main = f.app->main_form();
     const QRect screen = main->screen()->availableGeometry();
 
@@ -830,11 +830,11 @@ void TestMainWindow::prompts_stay_clear_of_the_log_and_have_no_window_buttons()
         check(dialog);
         QTest::keyClick(dialog->findChild<TNEdit*>(), Qt::Key_Return);
     });
-    QVERIFY(f.app->ask_yes_no("Salvar polinômio?"));
+    QVERIFY(f.app->ui().ask_yes_no("Salvar polinômio?"));
     std::int32_t i = 4;
-    f.app->ask_int("Número do filtro:", i);
+    f.app->ui().ask_int("Número do filtro:", i);
     extended x = 0.5L;
-    f.app->ask_real("Tolerância p/raízes", x);
+    f.app->ui().ask_real("Tolerância p/raízes", x);
     QCOMPARE(i, 4);
     QCOMPARE(x, 0.5L);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
@@ -859,7 +859,7 @@ void TestMainWindow::number_prompt_says_its_range_and_closes_only_as_allowed()
         QTest::keyClick(prompt->field, Qt::Key_Escape);
     });
     std::int32_t k = 1;
-    QVERIFY(!f.app->ask_int_or_cancel("Recalcular qual filtro dos 4?", k, 1, 4));
+    QVERIFY(!f.app->ui().ask_int_or_cancel("Recalcular qual filtro dos 4?", k, 1, 4));
     QCOMPARE(k, 1);
     QVERIFY(stayed);
     QCOMPARE(hint, QString("O número deve estar entre 1 e 4."));
@@ -875,7 +875,7 @@ void TestMainWindow::number_prompt_says_its_range_and_closes_only_as_allowed()
     });
     answerer.number("InteiroRequerido", "3");
     std::int32_t a = 1;
-    f.app->ask_int_in_range("Próximo zero (0=infinito)", a, 0, 3);
+    f.app->ui().ask_int_in_range("Próximo zero (0=infinito)", a, 0, 3);
     QVERIFY(stayed);
     QCOMPARE(a, 3);
     QCOMPARE(answerer.pending(), std::size_t(0));
@@ -924,7 +924,7 @@ void TestMainWindow::enter_answers_nao_to_terminar()
     QVERIFY(f.app->main_form()->isVisible());
     // Other questions keep "Sim" for Enter.
     answerer.expect("Pergunta", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    QVERIFY(f.app->ask_yes_no("Salvar polinômio?"));
+    QVERIFY(f.app->ui().ask_yes_no("Salvar polinômio?"));
     QVERIFY2(answerer.problems.isEmpty(), qPrintable(problems_of(answerer)));
 }
 

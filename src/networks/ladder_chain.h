@@ -1,8 +1,10 @@
 #pragma once
-// A circuit that is a ladder, as a chain: branches in series and in shunt from
-// the input to the output, each a series-parallel combination of the circuit's
-// elements. Its response at one frequency costs O(elements), without the nodal
-// analysis' elimination, which a Monte Carlo of a million samples cannot pay.
+// A circuit that is a ladder, as a chain: a table of branches in series and in
+// shunt from the input to the output, each a series-parallel combination of the
+// circuit's typed elements. The one decomposition of a ladder: the transforms
+// read their arms from it, the real parts evaluate it. Its response at one
+// frequency costs O(elements), without the nodal analysis' elimination, which a
+// Monte Carlo of a million samples cannot pay.
 
 #include <optional>
 #include <span>

@@ -1,10 +1,7 @@
-#include "ui/ondrel_app.h"
+#include "ui/window_controller.h"
 
 #include <QAction>
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -25,13 +22,11 @@
 #include "table/compute.h"
 #include "table/whole_table.h"
 #include "ui/about_box.h"
-#include "ui/error_box.h"
 #include "ui/graph_windows.h"
 #include "ui/instructions.h"
 #include "ui/log_view.h"
 #include "ui/main_form.h"
 #include "ui/main_menu.h"
-#include "ui/modal.h"
 #include "ui/order_form.h"
 #include "ui/params_form.h"
 #include "ui/prompt_dialogs.h"
@@ -39,7 +34,9 @@
 #include "ui/qt_canvas.h"
 #include "ui/spec_form.h"
 
-TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_window_, [this](const TMask& m) { graphs_.mask = shown_mask(m); }, *this)
+TWindowController::TWindowController()
+    : spec_window_(st_, ui_),
+      order_window_(st_, spec_window_, [this](const TMask& m) { graphs_.mask = shown_mask(m); }, ui_)
 {
     // QApplication took the locale of the environment; the core writes and reads
     // numbers with '.' through the C library.
@@ -57,25 +54,27 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_win
     // The prompts belong to the main window: window managers give such dialogs
     // no minimise button and keep them in front of it.
     InteiroRequerido = std::make_unique<TNumberPrompt>(false, Form1.get());
-    Parametros = std::make_unique<TParamsForm>(params_window_, st_, *this, *this);
+    Parametros = std::make_unique<TParamsForm>(params_window_, st_, ui_, *this);
     Pergunta = std::make_unique<TQuestionDialog>(Form1.get());
     RealRequerido = std::make_unique<TNumberPrompt>(true, Form1.get());
-    Grafico = std::make_unique<TGraphForm>(st_, graphs_, *this, *this);
+    Grafico = std::make_unique<TGraphForm>(st_, graphs_, ui_, *this);
     ParametrosGraficos = std::make_unique<TGraphParamsForm>(st_, *Grafico);
     Instrucoes = std::make_unique<TInstructionsForm>();
-    PolosZeros = std::make_unique<TPoleZeroForm>(st_, graphs_, *this, *this);
+    PolosZeros = std::make_unique<TPoleZeroForm>(st_, graphs_, ui_, *this);
     Instrucoes->place_on(QGuiApplication::primaryScreen(), QSize());
     OrdemMinima = std::make_unique<TOrderForm>(order_window_, *this, Form1.get());
-    connect(Especificacoes.get(), &TSpecForm::order_requested, this, &TOndrelApp::OrdemminimaClick);
+    connect(Especificacoes.get(), &TSpecForm::order_requested, this, &TWindowController::OrdemminimaClick);
+    ui_.use({Form1.get(), Pergunta.get(), InteiroRequerido.get(), RealRequerido.get()});
+    ui_.number_answered = [this] { Parametros->show_params(st_.params); };
 
     Form1->Memo1->append_line("Geração de Tabelas de Filtros Eletricamente Simétricos ou Antimétricos");
     Form1->Memo1->append_line("Ondrel: desenvolvido pela equipe do projeto Ondrel");
     Form1->Memo1->append_line(QString());
     Form1->Memo1->flush();
 
-    connect(Form1.get(), &TMainForm::activated, this, &TOndrelApp::FormActivate);
-    connect(Form1.get(), &TMainForm::close_requested, this, &TOndrelApp::FormCloseRequested);
-    connect(Form1.get(), &TMainForm::stop_requested, this, &TOndrelApp::request_stop);
+    connect(Form1.get(), &TMainForm::activated, this, &TWindowController::FormActivate);
+    connect(Form1.get(), &TMainForm::close_requested, this, &TWindowController::FormCloseRequested);
+    connect(Form1.get(), &TMainForm::stop_requested, this, &TWindowController::request_stop);
     for (TPromptDialog* prompt : {static_cast<TPromptDialog*>(InteiroRequerido.get()),
                                   static_cast<TPromptDialog*>(Pergunta.get()),
                                   static_cast<TPromptDialog*>(RealRequerido.get())})
@@ -84,16 +83,16 @@ TOndrelApp::TOndrelApp() : spec_window_(st_, *this), order_window_(st_, spec_win
     refresh_menu();
 }
 
-TOndrelApp::~TOndrelApp() = default;
+TWindowController::~TWindowController() = default;
 
-std::vector<QWidget*> TOndrelApp::windows() const
+std::vector<QWidget*> TWindowController::windows() const
 {
     return {Form1.get(),     AboutBox.get(), Especificacoes.get(), InteiroRequerido.get(),
             Parametros.get(), Pergunta.get(), RealRequerido.get(),  Grafico.get(),
             ParametrosGraficos.get(), Instrucoes.get(), PolosZeros.get()};
 }
 
-void TOndrelApp::start()
+void TWindowController::start()
 {
     Form1->show();
     // Centred with its frame, which is known once the window is shown.
@@ -106,7 +105,7 @@ void TOndrelApp::start()
     Form1->activateWindow();
 }
 
-void TOndrelApp::connect_menu()
+void TWindowController::connect_menu()
 {
     for (const TMenuEntry& entry : main_menu_entries()) {
         const auto handler = entry.handler;
@@ -114,14 +113,14 @@ void TOndrelApp::connect_menu()
     }
 }
 
-void TOndrelApp::refresh_menu()
+void TWindowController::refresh_menu()
 {
     for (const TMenuEntry& entry : main_menu_entries())
         Form1->action(entry.name)
-            .setEnabled(menu_rule_holds(entry.rule, st_.menu) && (!computing_ || entry.while_computing));
+            .setEnabled(menu_rule_holds(entry.rule, st_.menu) && (!command_.computing || entry.while_computing));
 }
 
-void TOndrelApp::Especificar11Click()
+void TWindowController::Especificar11Click()
 {
     if (!Especificacoes->isVisible() && !spec_window_placed_) {
         place_beside_main(Especificacoes.get());
@@ -130,106 +129,106 @@ void TOndrelApp::Especificar11Click()
     show_window(Especificacoes.get());
 }
 
-void TOndrelApp::OrdemminimaClick()
+void TWindowController::OrdemminimaClick()
 {
-    if (running_ || ended_ || computing_)
+    if (command_.running || ended_ || command_.computing)
         return;
     OrdemMinima->exec();
 }
 
-void TOndrelApp::Ler1Click()
+void TWindowController::Ler1Click()
 {
     run_command([this] {
-        if (::Ler1Click(st_, *this))
+        if (::Ler1Click(st_, ui_))
             spec_window_.show_read_table();
     });
 }
 
-void TOndrelApp::Salvar1Click()
+void TWindowController::Salvar1Click()
 {
-    run_command([this] { ::Salvar1Click(st_, *this); });
+    run_command([this] { ::Salvar1Click(st_, ui_); });
 }
 
-void TOndrelApp::Calcular1Click()
+void TWindowController::Calcular1Click()
 {
-    run_computation([this] { ::Calcular1Click(st_, *this); });
+    run_computation([this] { ::Calcular1Click(st_, ui_); });
 }
 
-void TOndrelApp::Recalcular1Click()
+void TWindowController::Recalcular1Click()
 {
-    run_computation([this] { ::Recalcular1Click(st_, *this); });
+    run_computation([this] { ::Recalcular1Click(st_, ui_); });
 }
 
-void TOndrelApp::Listarsalvar1Click()
+void TWindowController::Listarsalvar1Click()
 {
-    run_command([this] { ::Listarsalvar1Click(st_, *this); });
+    run_command([this] { ::Listarsalvar1Click(st_, ui_); });
 }
 
 // The open graph windows plot again with the new transform and its ranges.
-void TOndrelApp::Transformar1Click()
+void TWindowController::Transformar1Click()
 {
     run_command([this] {
-        ::Transformar1Click(st_, graphs_, transform_, *this);
+        ::Transformar1Click(st_, graphs_, transform_, ui_);
         Grafico->plot_again();
         PolosZeros->plot_again();
     });
 }
 
-void TOndrelApp::Exportar1Click()
+void TWindowController::Exportar1Click()
 {
-    run_command([this] { ::Exportar1Click(st_, *this, transform_); });
+    run_command([this] { ::Exportar1Click(st_, ui_, transform_); });
 }
 
 // A Monte Carlo of a million samples takes seconds: "Parar" stops it.
-void TOndrelApp::PecasReais1Click()
+void TWindowController::PecasReais1Click()
 {
-    run_computation([this] { ::PecasReais1Click(st_, *this); });
+    run_computation([this] { ::PecasReais1Click(st_, ui_, transform_); });
 }
 
-void TOndrelApp::Salvar2Click()
+void TWindowController::Salvar2Click()
 {
-    run_command([this] { ::Salvar2Click(st_, *this); });
+    run_command([this] { ::Salvar2Click(st_, ui_); });
 }
 
-void TOndrelApp::Grafico1Click()
+void TWindowController::Grafico1Click()
 {
     run_command([this] { plot_in(Grafico.get(), ::Grafico1Click); });
 }
 
-void TOndrelApp::Grafico2Click()
+void TWindowController::Grafico2Click()
 {
     run_command([this] { plot_in(Grafico.get(), ::Grafico2Click); });
 }
 
-void TOndrelApp::Grafico3Click()
+void TWindowController::Grafico3Click()
 {
     run_command([this] { plot_in(Grafico.get(), ::Grafico3Click); });
 }
 
-void TOndrelApp::Grafico4Click()
+void TWindowController::Grafico4Click()
 {
     run_command([this] { plot_in(Grafico.get(), ::Grafico4Click); });
 }
 
-void TOndrelApp::Grafico5Click()
+void TWindowController::Grafico5Click()
 {
     run_command([this] { plot_in(PolosZeros.get(), ::Grafico5Click); });
 }
 
-void TOndrelApp::Parmetrosparagrficos1Click()
+void TWindowController::Parmetrosparagrficos1Click()
 {
     // Refilled from the parameters at every opening.
     ParametrosGraficos->params_to_widgets();
     show_window(ParametrosGraficos.get());
 }
 
-void TOndrelApp::Parmetrosdoprograma1Click()
+void TWindowController::Parmetrosdoprograma1Click()
 {
     Parametros->show_params(st_.params);
     show_window(Parametros.get());
 }
 
-void TOndrelApp::Instrues1Click()
+void TWindowController::Instrues1Click()
 {
     // Placed before it is shown, for a window manager may add its frame only
     // later: the main window's frame stands in for it.
@@ -238,12 +237,12 @@ void TOndrelApp::Instrues1Click()
     show_window(Instrucoes.get());
 }
 
-void TOndrelApp::Sobre1Click()
+void TWindowController::Sobre1Click()
 {
     show_window(AboutBox.get());
 }
 
-void TOndrelApp::place_beside_main(QWidget* window)
+void TWindowController::place_beside_main(QWidget* window)
 {
     const QScreen* screen = Form1->screen();
     if (screen == nullptr)
@@ -257,7 +256,7 @@ void TOndrelApp::place_beside_main(QWidget* window)
         window->move(main.left() - width, main.top());
 }
 
-void TOndrelApp::place_prompt(QWidget& prompt)
+void TWindowController::place_prompt(QWidget& prompt)
 {
     const QScreen* screen = Form1->screen();
     if (screen == nullptr)
@@ -268,34 +267,34 @@ void TOndrelApp::place_prompt(QWidget& prompt)
     prompt.move(prompt_position(screen->availableGeometry(), log, Form1->Memo1->last_lines_on_screen(3), frame));
 }
 
-void TOndrelApp::show_window(QWidget* window)
+void TWindowController::show_window(QWidget* window)
 {
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-void TOndrelApp::plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&))
+void TWindowController::plot_in(TPlotForm* window, void (*command)(TGraphContext&, TCanvas&))
 {
     // A table that is not computed is not plotted, and nothing is shown.
     if (window->plot_command(command))
         show_window(window);
 }
 
-void TOndrelApp::run_command(const std::function<void()>& command)
+void TWindowController::run_command(const std::function<void()>& command)
 {
-    if (running_ || ended_)
+    if (command_.running || ended_)
         return;
     if (run(command))
         pending_end_ = TPendingEnd::quit;
     end_as_pending();
 }
 
-void TOndrelApp::run_computation(const std::function<void()>& command)
+void TWindowController::run_computation(const std::function<void()>& command)
 {
-    if (running_ || ended_)
+    if (command_.running || ended_)
         return;
-    stop_requested_ = false;
+    command_.stop_requested = false;
     const bool graphs_were_current = !graphs_.out_of_date;
     const std::uint64_t revision = st_.table.revision;
     set_computing(true);
@@ -309,12 +308,12 @@ void TOndrelApp::run_computation(const std::function<void()>& command)
     end_as_pending();
 }
 
-bool TOndrelApp::run(const std::function<void()>& command)
+bool TWindowController::run(const std::function<void()>& command)
 {
-    running_ = true;
+    command_.running = true;
     const std::uint64_t revision = st_.table.revision;
     Especificacoes->widgets_to_logic();
-    since_events_.start();
+    ui_.command_started();
     bool end = false;
     try {
         command();
@@ -323,7 +322,7 @@ bool TOndrelApp::run(const std::function<void()>& command)
     } catch (const std::exception& e) {
         // File errors (TIoError) and anything else a command could not handle:
         // the command stops, the program goes on.
-        show_error(e.what());
+        ui_.show_error(e.what());
     }
     Form1->Memo1->flush();
     // Another file, a new verification, a changed specification or extreme:
@@ -333,11 +332,11 @@ bool TOndrelApp::run(const std::function<void()>& command)
     Especificacoes->logic_to_widgets();
     Parametros->show_params(st_.params);
     refresh_menu();
-    running_ = false;
+    command_.running = false;
     return end;
 }
 
-void TOndrelApp::end_as_pending()
+void TWindowController::end_as_pending()
 {
     const TPendingEnd pending = pending_end_;
     pending_end_ = TPendingEnd::none;
@@ -347,9 +346,9 @@ void TOndrelApp::end_as_pending()
         run_command([this] { end_with_configuration(); });
 }
 
-void TOndrelApp::set_computing(bool computing)
+void TWindowController::set_computing(bool computing)
 {
-    computing_ = computing;
+    command_.computing = computing;
     refresh_menu();
     Especificacoes->set_computing(computing);
     Parametros->set_computing(computing);
@@ -358,74 +357,53 @@ void TOndrelApp::set_computing(bool computing)
         graphs_out_of_date();
 }
 
-void TOndrelApp::request_stop()
+void TWindowController::request_stop()
 {
-    if (!computing_)
+    if (!command_.computing)
         return;
-    stop_requested_ = true;
+    command_.stop_requested = true;
     // Once is enough: the computation stops at its next safe point.
     Form1->set_computing(false);
     Form1->show_progress(QStringLiteral("Parando..."));
 }
 
-void TOndrelApp::graphs_out_of_date()
+void TWindowController::graphs_out_of_date()
 {
     Grafico->show_out_of_date();
     PolosZeros->show_out_of_date();
 }
 
-void TOndrelApp::graphs_current_again()
+void TWindowController::graphs_current_again()
 {
     graphs_.out_of_date = false;
     Grafico->PaintBox1->update();
     PolosZeros->PaintBox1->update();
 }
 
-void TOndrelApp::keep_events_flowing()
-{
-    if (!running_ || since_events_.elapsed() < events_interval_ms_)
-        return;
-    Form1->Memo1->flush();
-    QCoreApplication::processEvents(computing_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    since_events_.restart();
-}
-
-bool TOndrelApp::keep_alive()
-{
-    keep_events_flowing();
-    return stop_requested_;
-}
-
-void TOndrelApp::show_progress(const std::string& text)
-{
-    if (!stop_requested_)
-        Form1->show_progress(QString::fromStdString(text));
-}
-
-void TOndrelApp::FormActivate()
+void TWindowController::FormActivate()
 {
     if (activated_once_)
         return;
     activated_once_ = true;
     run_command([this] {
         AboutBox->Version->setText(QStringLiteral("Versão ") + QString::fromUtf8(program_version()));
-        log_line("Lendo configuração...");
+        ui_.log_line("Lendo configuração...");
         std::optional<std::string> error;
         try {
-            read_config(st_.params, *this);
+            read_config(st_.params, ui_);
         } catch (const TIoError& e) {
             error = e.what();  // start-up finishes first
         }
         Parametros->show_params(st_.params);
         st_.table = TFilterTable{};
         if (error)
-            show_error(*error);
+            ui_.show_error(*error);
     });
 }
 
-void TOndrelApp::Fim1Click()
+void TWindowController::Fim1Click()
 {
-    if (computing_) {
+    if (command_.computing) {
         if (ask_ending("Parar o cálculo e terminar?")) {
             request_stop();
             pending_end_ = TPendingEnd::fim;
@@ -438,34 +416,34 @@ void TOndrelApp::Fim1Click()
     });
 }
 
-void TOndrelApp::end_with_configuration()
+void TWindowController::end_with_configuration()
 {
     if (st_.params.salvarcfg)
         write_config(st_.params);
-    end_program();
+    ui_.end_program();
 }
 
-bool TOndrelApp::ask_ending(const std::string& question)
+bool TWindowController::ask_ending(const std::string& question)
 {
     Form1->Memo1->flush();
     return Pergunta->ask(question, false);
 }
 
-void TOndrelApp::FormCloseRequested()
+void TWindowController::FormCloseRequested()
 {
-    if (computing_) {
+    if (command_.computing) {
         if (ask_ending("Parar o cálculo e terminar?")) {
             request_stop();
             pending_end_ = TPendingEnd::quit;
         }
-    } else if (running_) {
+    } else if (command_.running) {
         pending_end_ = TPendingEnd::quit;
     } else {
         quit_program();
     }
 }
 
-void TOndrelApp::quit_program()
+void TWindowController::quit_program()
 {
     if (ended_)
         return;
@@ -473,84 +451,4 @@ void TOndrelApp::quit_program()
     for (QWidget* window : windows())
         window->hide();
     emit program_ended();
-}
-
-void TOndrelApp::write_log_line(const std::string& text)
-{
-    Form1->Memo1->append_line(QString::fromStdString(text));
-    keep_events_flowing();
-}
-
-bool TOndrelApp::ask_yes_no(const std::string& question)
-{
-    Form1->Memo1->flush();
-    return Pergunta->ask(question);
-}
-
-// A prompt's answer may be a parameter (a tolerance): the parameters window shows it at once.
-void TOndrelApp::ask_int(const std::string& prompt, std::int32_t& value)
-{
-    Form1->Memo1->flush();
-    InteiroRequerido->ask(prompt, value);
-    Parametros->show_params(st_.params);
-}
-
-void TOndrelApp::ask_real(const std::string& prompt, extended& value)
-{
-    Form1->Memo1->flush();
-    RealRequerido->ask(prompt, value);
-    Parametros->show_params(st_.params);
-}
-
-void TOndrelApp::ask_int_in_range(const std::string& prompt, std::int32_t& value, std::int32_t min,
-                                  std::int32_t max)
-{
-    Form1->Memo1->flush();
-    InteiroRequerido->ask_in_range(prompt, value, min, max, false);
-}
-
-bool TOndrelApp::ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
-                                   std::int32_t max)
-{
-    Form1->Memo1->flush();
-    return InteiroRequerido->ask_in_range(prompt, value, min, max, true);
-}
-
-namespace {
-
-std::optional<std::string> chosen_file(QFileDialog* dialog)
-{
-    const int result = exec_modal(*dialog);
-    // The name field's completion list may outlive the dialog closed by Enter,
-    // and would take the next key pressed in the main window.
-    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
-        if (completer->popup() != nullptr)
-            completer->popup()->hide();
-    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog->selectedFiles().first().toStdString();
-}
-
-}  // namespace
-
-std::optional<std::string> TOndrelApp::choose_open_file()
-{
-    Form1->Memo1->flush();
-    return chosen_file(Form1->OpenDialog1);
-}
-
-std::optional<std::string> TOndrelApp::choose_save_file(TSaveFilter filter)
-{
-    Form1->Memo1->flush();
-    const QStringList filters = Form1->SaveDialog1->nameFilters();
-    const int entry = static_cast<int>(filter);
-    if (entry >= 1 && entry <= filters.size())
-        Form1->SaveDialog1->selectNameFilter(filters[entry - 1]);
-    return chosen_file(Form1->SaveDialog1);
-}
-
-void TOndrelApp::show_error(const std::string& message)
-{
-    Form1->Memo1->flush();
-    show_error_box(Form1.get(), QString::fromStdString(message));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The windowed program: the state of the run, the eleven windows and the one
-// user interface through which every command talks to the person.
+// The window controller: the state of the run, the eleven windows, the menu's
+// commands run at the command boundary, and the one user interface through
+// which every command talks to the person (ui/qt_user_interface.h).
 //
 // Everything runs on the one interface thread. A computation keeps the event loop
 // running at its safe points (each log line, each exchange cycle, between
@@ -15,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
-
 #include "graphs/graph_state.h"
 #include "transforms/transform_listing.h"
 #include "order/order_window.h"
@@ -25,6 +24,7 @@
 #include "specs/config.h"
 #include "specs/spec_window.h"
 #include "ui/command_runner.h"
+#include "ui/qt_user_interface.h"
 
 class QTranslator;
 class QWidget;
@@ -42,18 +42,19 @@ class TPoleZeroForm;
 class TQuestionDialog;
 class TSpecForm;
 
-class TOndrelApp : public QObject, public TUserInterface, public TCommandRunner {
+class TWindowController : public QObject, public TCommandRunner {
     Q_OBJECT
 public:
     // Creates every window, none shown. The configuration is read from the
     // working folder at the first activation of the main window.
-    TOndrelApp();
-    ~TOndrelApp() override;
+    TWindowController();
+    ~TWindowController() override;
 
     // Shows the main window, centred on the screen.
     void start();
 
     TState& state() { return st_; }
+    TQtUserInterface& ui() { return ui_; }
     TGraphState& graph_state() { return graphs_; }
     TSpecWindow& spec_logic() { return spec_window_; }
     // The eleven windows in the order of their creation.
@@ -75,9 +76,7 @@ public:
     void run_command(const std::function<void()>& command) override;
     // A command that computes the table or a filter (see above).
     void run_computation(const std::function<void()>& command);
-    bool computing() const { return computing_; }
-    // How often, at most, the event loop runs during a command (tests: every safe point).
-    void set_events_interval(qint64 milliseconds) { events_interval_ms_ = milliseconds; }
+    bool computing() const { return command_.computing; }
 
     // The handlers of the main menu's entries (main_menu.h).
     void Especificar11Click();
@@ -103,26 +102,9 @@ public:
     // "Ordem mínima para uma máscara…" of the specification window: the modal dialog.
     void OrdemminimaClick();
 
-    // TUserInterface
-    bool ask_yes_no(const std::string& question) override;
-    void ask_int(const std::string& prompt, std::int32_t& value) override;
-    void ask_real(const std::string& prompt, extended& value) override;
-    void ask_int_in_range(const std::string& prompt, std::int32_t& value, std::int32_t min,
-                          std::int32_t max) override;
-    bool ask_int_or_cancel(const std::string& prompt, std::int32_t& value, std::int32_t min,
-                           std::int32_t max) override;
-    std::optional<std::string> choose_open_file() override;
-    std::optional<std::string> choose_save_file(TSaveFilter filter) override;
-    void show_error(const std::string& message) override;
-    bool keep_alive() override;
-    void show_progress(const std::string& text) override;
-
 signals:
     // The program has ended: every window is hidden. main() quits the event loop.
     void program_ended();
-
-protected:
-    void write_log_line(const std::string& text) override;
 
 private:
     // How the program ends once the running command is over.
@@ -149,9 +131,6 @@ private:
 
     void set_computing(bool computing);
     void request_stop();
-    // Repaints and takes input, at most every few milliseconds: user input only
-    // while a computation runs, so that no other command meets a changed window.
-    void keep_events_flowing();
     // Open graph windows would draw a table in the middle of its computation:
     // they say that they are out of date instead.
     void graphs_out_of_date();
@@ -161,6 +140,8 @@ private:
 
     std::unique_ptr<QTranslator> qt_translations_;  // Qt's own dialogs in Portuguese
 
+    TCommandState command_;
+    TQtUserInterface ui_{command_};
     TState st_;
     TSpecWindow spec_window_;
     TParamsWindow params_window_;
@@ -185,14 +166,7 @@ private:
     std::unique_ptr<TOrderForm> OrdemMinima;
 
     bool activated_once_ = false;
-    bool running_ = false;    // a command is running
-    bool computing_ = false;  // that command computes the table or a filter
-    bool stop_requested_ = false;
     TPendingEnd pending_end_ = TPendingEnd::none;
     bool ended_ = false;
     bool spec_window_placed_ = false;
-    QElapsedTimer since_events_;  // since the event loop last ran during a command
-    // Often enough for the eye and the hand, rarely enough to cost nothing next to
-    // the computation.
-    qint64 events_interval_ms_ = 30;
 };

@@ -1,4 +1,4 @@
-#include "parts/ladder_chain.h"
+#include "networks/ladder_chain.h"
 
 #include <algorithm>
 #include <map>
@@ -172,45 +172,11 @@ struct TRatio {
     TComplexOf<R> N, D;
 };
 
-template <class R>
-TRatio<R> branch_impedance(const TChainBranch& branch, const TLadderChain& chain, std::span<const R> values,
-                           R w, std::vector<TRatio<R>>& stack)
+// Runs the steps from the output back to the input: each branch's impedance
+// at w is built on a stack and handed to on_branch(shunt, Z) in turn.
+template <class R, class TOnBranch>
+void along_chain(const TLadderChain& chain, std::span<const R> values, R w, TOnBranch on_branch)
 {
-    stack.clear();
-    for (const TBranchStep& step : branch.program) {
-        if (step.op == TBranchStep::element) {
-            const R v = values[static_cast<std::size_t>(step.index)];
-            switch (chain.kinds[static_cast<std::size_t>(step.index)]) {
-            case TElementKind::resistor: stack.push_back({{v, R(0)}, {R(1), R(0)}}); break;
-            case TElementKind::inductor: stack.push_back({{R(0), w * v}, {R(1), R(0)}}); break;
-            case TElementKind::capacitor: stack.push_back({{R(1), R(0)}, {R(0), w * v}}); break;
-            case TElementKind::wire: stack.push_back({{R(0), R(0)}, {R(1), R(0)}}); break;
-            }
-            continue;
-        }
-        const TRatio<R> y = stack.back();
-        stack.pop_back();
-        TRatio<R>& x = stack.back();
-        // Z1 + Z2 = (N1·D2 + N2·D1)/(D1·D2); Z1 ∥ Z2 = N1·N2/(N1·D2 + N2·D1).
-        const TComplexOf<R> cross = x.N * y.D + y.N * x.D;
-        if (step.op == TBranchStep::series)
-            x = {cross, x.D * y.D};
-        else
-            x = {x.N * y.N, cross};
-    }
-    return stack.back();
-}
-
-}  // namespace
-
-template <class R>
-R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
-{
-    // From the load back to the source, with (V, I) scaled by a common factor q
-    // that the branches' denominators make: V = Rl, I = 1 at the output; across
-    // a shunt Z = N/D, I += V·D/N (everything times N); across a series one,
-    // V += I·N/D (everything times D). At the input Vs = V + Rg·I, and
-    // V(out)/Vs = q·Rl/Vs.
     using C = TComplexOf<R>;
     constexpr int small = 16;
     TRatio<R> fixed[small];
@@ -221,9 +187,6 @@ R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
         stack = large.data();
     }
     int top = -1;
-    C V(static_cast<R>(chain.Rl));
-    C I(R(1));
-    C q(R(1));
     for (const TChainStep& step : chain.steps) {
         switch (step.op) {
         case TChainStep::resistor:
@@ -248,22 +211,37 @@ R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
                 x = {x.N * y.N, cross};
             break;
         }
-        case TChainStep::end_shunt: {
-            const TRatio<R>& z = stack[top--];
+        case TChainStep::end_shunt:
+        case TChainStep::end_series: on_branch(step.op == TChainStep::end_shunt, stack[top--]); break;
+        }
+    }
+}
+
+}  // namespace
+
+template <class R>
+R chain_gain(const TLadderChain& chain, std::span<const R> values, R w)
+{
+    // From the load back to the source, with (V, I) scaled by a common factor q
+    // that the branches' denominators make: V = Rl, I = 1 at the output; across
+    // a shunt Z = N/D, I += V·D/N (everything times N); across a series one,
+    // V += I·N/D (everything times D). At the input Vs = V + Rg·I, and
+    // V(out)/Vs = q·Rl/Vs.
+    using C = TComplexOf<R>;
+    C V(static_cast<R>(chain.Rl));
+    C I(R(1));
+    C q(R(1));
+    along_chain<R>(chain, values, w, [&](bool shunt, const TRatio<R>& z) {
+        if (shunt) {
             I = I * z.N + V * z.D;
             V = V * z.N;
             q = q * z.N;
-            break;
-        }
-        case TChainStep::end_series: {
-            const TRatio<R>& z = stack[top--];
+        } else {
             V = V * z.D + I * z.N;
             I = I * z.D;
             q = q * z.D;
-            break;
         }
-        }
-    }
+    });
     const R Rg = static_cast<R>(chain.Rg);
     const R Rl = static_cast<R>(chain.Rl);
     const C Vs = V + I * Rg;
@@ -274,16 +252,13 @@ TChainMatrix chain_matrix(const TLadderChain& chain, std::span<const extended> v
 {
     // The two columns of the matrix are the input's (V, I) for the output's
     // (1, 0) and (0, 1), carried back through the branches as in chain_gain.
-    std::vector<TRatio<extended>> stack;
     TChainMatrix m;
-    for (auto b = chain.branches.rbegin(); b != chain.branches.rend(); ++b) {
-        const TRatio<extended> z = branch_impedance(*b, chain, values, w, stack);
-        if (b->shunt) {
+    along_chain<extended>(chain, values, w, [&](bool shunt, const TRatio<extended>& z) {
+        if (shunt)
             m = {m.A * z.N, m.B * z.N, m.C * z.N + m.A * z.D, m.D * z.N + m.B * z.D, m.q * z.N};
-        } else {
+        else
             m = {m.A * z.D + m.C * z.N, m.B * z.D + m.D * z.N, m.C * z.D, m.D * z.D, m.q * z.D};
-        }
-    }
+    });
     return m;
 }
 

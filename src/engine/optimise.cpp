@@ -28,6 +28,10 @@ constexpr int cycles_before_question = 100;
 constexpr int stall_cycles = 5;
 // Refinements of the solution of the system of both polynomials.
 constexpr int refinement_passes = 2;
+// Iterations of the polish of Bairstow's roots of the extremes' polynomial: from
+// roots right to some digits it settles in a few; a root that does not keeps
+// Bairstow's value.
+constexpr int extreme_polish_iterations = 40;
 
 template <class R>
 struct TFactor {
@@ -397,7 +401,8 @@ void polish_extreme_roots(TRootsOf<R>& r, int d, const TPolyOf<R>& P, const TPol
     for (int k = 1; k <= d; ++k)
         x.push_back(r.root_re[k] + r.root_im[k]);
     const std::vector<bool> settled =
-        aberth_polish(x, 40, R(1E-8L), [&](const R& u) { return newton_correction(P, Qr, p, u); });
+        aberth_polish(x, extreme_polish_iterations, R(1E-8L),
+                      [&](const R& u) { return newton_correction(P, Qr, p, u); });
     for (int k = 1; k <= d; ++k) {
         if (settled[k - 1]) {
             r.root_re[k] = x[k - 1];

@@ -139,7 +139,7 @@ namespace {
 // coefficients lose some twice the digits the poles do.
 constexpr int feldtkeller_polish_iterations = 200;
 // Newton's steps that refine a pole found in extended at 40 digits: from some
-// 1e-13, three double the digits past what is asked.
+// 1e-13, two or three reach the 32 digits asked.
 constexpr int refine_steps = 8;
 
 // A(s)·A(−s) = Ae(u)² − u·Ao(u)² for A(s) = Ae(s²) + s·Ao(s²): the even and odd

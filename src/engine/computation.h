@@ -33,7 +33,7 @@ inline constexpr int wider_widths[] = {40, 80, 160, 320};
 // Steps of the search of one extreme between two zeros. Newton's iteration
 // takes a handful from the extreme of the last cycle, and from the middle of
 // the bracket a few more; a step that would leave the bracket, or that does not
-// halve the one before the last, is a bisection instead. Bisection alone would
+// halve the last one, is a bisection instead. Bisection alone would
 // reach the rounding of 320 digits (about 1070 bits) in 1070 steps: reaching
 // this bound means the slope is not what it should be, and the search says so.
 inline constexpr int extreme_search_steps_allowed = 100;

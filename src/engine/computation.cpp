@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <type_traits>
 
 #include "numeric/real.h"
@@ -34,6 +35,25 @@ TTolerances<R> tolerances_at_width(const TParams& params, bool wide_pass)
     return t;
 }
 
+
+extended digits_lost(int n, extended t)
+{
+    return t > 0 ? 0.22L * n * std::log10(1 / t) : 0;
+}
+
+int predicted_width(int n, extended t)
+{
+    // Digits the poles must keep beyond those they lose: extended's rounding,
+    // to which a wide pass stores them, and one to spare.
+    constexpr extended kept = 20;
+    if (!(t > 0))
+        return 0;
+    const extended needed = digits_lost(n, t) + kept;
+    for (const int digits : wider_widths)
+        if (needed <= digits)
+            return digits;
+    return wider_widths[std::size(wider_widths) - 1];
+}
 
 template <class R>
 TFilterOf<R> working_filter(const TFilter& f)

@@ -25,6 +25,26 @@ inline constexpr extended root_accuracy = 1E-11L;
 // The widths tried, in decimal digits, after extended (which counts as 0).
 inline constexpr int wider_widths[] = {40, 80, 160, 320};
 
+// Steps of the search of one extreme between two zeros. Newton's iteration
+// takes a handful from the extreme of the last cycle, and from the middle of
+// the bracket a few more; a step that would leave the bracket, or that does not
+// halve the last one, is a bisection instead. Bisection alone would
+// reach the rounding of 320 digits (about 1070 bits) in 1070 steps: reaching
+// this bound means the slope is not what it should be, and the search says so.
+inline constexpr int extreme_search_steps_allowed = 100;
+
+// The decimal digits a filter of order n loses to a transition band of relative
+// width t = ωs/ωp − 1: its poles crowd at the band edge, and the error of their
+// evaluation grows there about as (1/t)^(0.22·n). Measured on the noise of the
+// poles' polish of Cauer filters (1/40 dB) of orders 8 to 40, at 40 to 320 digits.
+extended digits_lost(int n, extended t);
+
+// The narrowest wider width whose digits cover those a filter loses and those
+// its stored results need (extended's 19, and one to spare): a pass at a
+// narrower one would only fail. The widest when none does; 0 when t is not
+// known (not positive).
+int predicted_width(int n, extended t);
+
 template <class R>
 struct TFilterOf : TApproximationOf<R> {
     int n = 0;
@@ -126,6 +146,9 @@ struct TComputation {
     bool choose_zero_order = false;  // the ladder asks for the order of its zeros
     std::string widen_reason;        // why this width is not enough; empty while it is
     int exchange_cycles = 0;         // cycles of the last optimisation, for the record
+    int extreme_searches = 0;        // searches of one extreme between two zeros, and
+    int extreme_search_steps = 0;    // their steps, for the record
+    int extreme_search_bound = extreme_search_steps_allowed;  // steps one search may take
     bool response_inexact = false;   // the response missed its extremes, and was kept
 
     // Numerical trouble that more digits may cure. In an automatic pass the stage

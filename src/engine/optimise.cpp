@@ -28,6 +28,10 @@ constexpr int cycles_before_question = 100;
 constexpr int stall_cycles = 5;
 // Refinements of the solution of the system of both polynomials.
 constexpr int refinement_passes = 2;
+// Iterations of the polish of Bairstow's roots of the extremes' polynomial: from
+// roots right to some digits it settles in a few; a root that does not keeps
+// Bairstow's value.
+constexpr int extreme_polish_iterations = 40;
 
 template <class R>
 struct TFactor {
@@ -295,11 +299,17 @@ bool eliminate(TSystemOf<R>& A, int m, const R& tolp)
         if (!(fabs(pivot) >= tolp * scale[i]) || pivot == 0)
             return false;
         // Column i is cleared last: every other column still reads its factor A[r][i].
+        // The products are formed in `product`: at a wide width a temporary
+        // in this innermost loop would be an allocation.
+        R product;
         for (int j = m + 1; j >= i; --j) {
             A[i][j] /= pivot;
             for (int r = 1; r <= m; ++r)
-                if (r != i)
-                    A[r][j] -= A[r][i] * A[i][j];
+                if (r != i) {
+                    product = A[r][i];
+                    product *= A[i][j];
+                    A[r][j] -= product;
+                }
         }
     }
     return true;
@@ -391,7 +401,8 @@ void polish_extreme_roots(TRootsOf<R>& r, int d, const TPolyOf<R>& P, const TPol
     for (int k = 1; k <= d; ++k)
         x.push_back(r.root_re[k] + r.root_im[k]);
     const std::vector<bool> settled =
-        aberth_polish(x, 40, R(1E-8L), [&](const R& u) { return newton_correction(P, Qr, p, u); });
+        aberth_polish(x, extreme_polish_iterations, R(1E-8L),
+                      [&](const R& u) { return newton_correction(P, Qr, p, u); });
     for (int k = 1; k <= d; ++k) {
         if (settled[k - 1]) {
             r.root_re[k] = x[k - 1];
@@ -932,6 +943,8 @@ template <class R>
 void optimise_filter(TComputation<R>& c, TFilterOf<R>& filter)
 {
     c.exchange_cycles = 0;
+    c.extreme_searches = 0;
+    c.extreme_search_steps = 0;
     // The exchange on the zeros; on the coefficients when the targets do not suit
     // the zeros, or the zeros leave their form.
     if (optimise_on_zeros(c, filter))

@@ -25,6 +25,10 @@ constexpr int stuck_window = 10;
 constexpr int attempt_bound = 500;
 // Once the user has been asked, the question comes back after this many further steps.
 constexpr int dialogue_period = 50;
+// Iterations of the Aberth-Ehrlich polish of the roots on the polynomial: some
+// ten from good starts, but from the roots of a deflation at the edge of what
+// the width holds (the crowded zeros of P of Cauer 37 at 160 digits) some eighty.
+constexpr int polish_iterations = 200;
 
 template <class R>
 class TNewtonRoots {
@@ -76,6 +80,7 @@ private:
     // The last evaluation: P(z), P′(z), their magnitudes, whether P(z) is at the
     // rounding level of its evaluation, and the last Newton step.
     Z p, d;
+    THornerScratch<R> scratch;
     R pmag = R(0), dmag = R(0);
     bool at_rounding = false;
     R step = R(0);
@@ -184,7 +189,7 @@ void TNewtonRoots<R>::solve_linear()
 template <class R>
 void TNewtonRoots<R>::evaluate()
 {
-    horner(a, z, p, d);
+    horner_in_place(a, z, p, d, scratch);
     pmag = taxicab(p);
     dmag = taxicab(d);
     at_rounding = at_rounding_level(pmag, horner_bound(a, taxicab(z)), deg());
@@ -365,9 +370,10 @@ template <class R>
 R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
 {
     using Z = TComplexOf<R>;
-    return polish_roots_on(r, n, 60, [&](const Z& x) {
-        Z f, f1;
-        horner(P, x, f, f1);
+    Z f, f1;
+    THornerScratch<R> scratch;
+    return polish_roots_on(r, n, polish_iterations, [&](const Z& x) {
+        horner_in_place(P, x, f, f1, scratch);
         return f / f1;
     });
 }

@@ -2,7 +2,10 @@
 // Roots of a real polynomial by Newton's method in complex arithmetic, with
 // deflation and detection of multiple roots.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/computation.h"
@@ -27,6 +30,23 @@ TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<R>& P, bool use_told);
 template <class R>
 R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P);
 
+// A polish that stalls has settled when its corrections have come below this,
+// relative to the roots. In extended, 1e-8: the noise of the evaluation stops
+// it there for the filters that need more digits, and they find out at once.
+// At a wider width it follows the width's epsilon, as 1e-8·√(ε/ε_extended), but
+// not below extended's rounding, to which the results are stored: a stall above
+// that is crowded roots converging slowly from the roots of the expanded
+// coefficients (Cauer 33 at 160 digits slows at 6e-10 for a few iterations and
+// settles to 1e-88 some fifteen later), and accepting it only failed the pass.
+template <class R>
+R polish_settled()
+{
+    using std::max;
+    using std::sqrt;
+    const R stored(std::numeric_limits<extended>::epsilon());
+    return max(R(R(1E-8L) * sqrt(real_epsilon<R>() / stored)), stored);
+}
+
 // The roots r[1..n] refined together by the Aberth–Ehrlich iteration on the
 // function whose Newton correction newton_ratio gives. Returns the estimate of
 // their error: the largest correction left at a root, relative to it, once the
@@ -41,7 +61,9 @@ R polish_roots_on(TRootsOf<R>& r, int n, int iterations, Ratio newton_ratio)
     for (int k = 1; k <= n; ++k)
         z.emplace_back(r.root_re[k], r.root_im[k]);
     separate_equal_starts(z);
-    const std::vector<bool> settled = aberth_polish(z, iterations, R(1E-8L), newton_ratio);
+    // Wider than extended, a root stalled at the noise of the width is left there.
+    const std::vector<bool> settled =
+        aberth_polish(z, iterations, polish_settled<R>(), newton_ratio, !std::is_same_v<R, extended>);
     R worst(0);
     for (int k = 1; k <= n; ++k) {
         if (!settled[k - 1]) {

@@ -133,33 +133,93 @@ TPolyOf<R> poly_mirror_product(const TPolyOf<R>& P)
 
 namespace {
 
+// Iterations of the Aberth-Ehrlich polish of the poles: some ten from good
+// starts, but from the roots of the expanded E(s)E(−s) at a width that just
+// holds the poles (Cauer 40 at 160 digits) a hundred and more, for those
+// coefficients lose some twice the digits the poles do.
+constexpr int feldtkeller_polish_iterations = 200;
+// Newton's steps that refine a pole found in extended at 40 digits: from some
+// 1e-13, two or three reach the 32 digits asked.
+constexpr int refine_steps = 8;
 
-// H(u) = F.cte²·F(s)F(−s) + P.cte²·P(s)P(−s) with s = √u, which is E(s)E(−s) in
-// u = s², and its derivative H′(u), both from F and P themselves (either root s
-// will do: H is even in s).
+// A(s)·A(−s) = Ae(u)² − u·Ao(u)² for A(s) = Ae(s²) + s·Ao(s²): the even and odd
+// parts of A as polynomials in u = s², each of half A's degree, and cte².
 template <class R>
-struct TFeldtkeller {
-    TComplexOf<R> h, h1;
+struct TMirrorParts {
+    TPolyOf<R> even, odd;
+    R k;
 };
 
 template <class R>
-TFeldtkeller<R> feldtkeller(const TPolyOf<R>& F, const TPolyOf<R>& P, const TComplexOf<R>& u)
+TMirrorParts<R> mirror_parts(const TPolyOf<R>& a)
 {
-    const TComplexOf<R> s = complex_sqrt(u);
-    const TComplexOf<R> minus_s = -s;
-    TComplexOf<R> f, f1, fm, fm1, p, p1, pm, pm1;
-    horner(F, s, f, f1);
-    horner(F, minus_s, fm, fm1);
-    horner(P, s, p, p1);
-    horner(P, minus_s, pm, pm1);
-    const R kf = F.cte * F.cte;
-    const R kp = P.cte * P.cte;
-    TFeldtkeller<R> result;
-    result.h = kf * (f * fm) + kp * (p * pm);
-    const TComplexOf<R> dh_ds = kf * (f1 * fm - f * fm1) + kp * (p1 * pm - p * pm1);
-    result.h1 = dh_ds / (R(2) * s);
-    return result;
+    TMirrorParts<R> m;
+    m.even.degree = a.degree >= 0 ? a.degree / 2 : -1;
+    m.odd.degree = a.degree >= 1 ? (a.degree - 1) / 2 : -1;
+    for (int i = 0; i <= a.degree; ++i)
+        (i % 2 == 0 ? m.even : m.odd).coef[i / 2] = a.coef[i];
+    m.k = a.cte * a.cte;
+    return m;
 }
+
+// H(u) = F.cte²·F(s)F(−s) + P.cte²·P(s)P(−s), which is E(s)E(−s) in u = s², and
+// its derivative, from F and P themselves: with each polynomial's even and odd
+// parts, A(s)A(−s) = Ae² − u·Ao² and its derivative 2·Ae·Ae′ − Ao² − 2u·Ao·Ao′,
+// at half the degree of A and without a square root. Formed in place.
+template <class R>
+class TFeldtkeller {
+public:
+    using Z = TComplexOf<R>;
+
+    TFeldtkeller(const TPolyOf<R>& F, const TPolyOf<R>& P) : f_(mirror_parts(F)), p_(mirror_parts(P)) {}
+
+    // Newton's correction H(u)/H′(u).
+    Z newton_ratio(const Z& u)
+    {
+        h_ = Z();
+        h1_ = Z();
+        add(f_, u);
+        add(p_, u);
+        return h_ / h1_;
+    }
+
+private:
+    // h += k·(Ae² − u·Ao²), h1 += k·(2·Ae·Ae′ − Ao² − 2u·Ao·Ao′)
+    void add(const TMirrorParts<R>& a, const Z& u)
+    {
+        R& t = scratch_.t;
+        R& v = scratch_.u;
+        horner_in_place(a.even, u, e_, e1_, scratch_);
+        horner_in_place(a.odd, u, o_, o1_, scratch_);
+        square_ = o_;
+        multiply_in_place(square_, o_, t, v);  // Ao²
+        value_ = e_;
+        multiply_in_place(value_, e_, t, v);  // Ae²
+        slope_ = square_;
+        multiply_in_place(slope_, u, t, v);
+        value_ -= slope_;  // Ae² − u·Ao²
+        slope_ = e_;
+        multiply_in_place(slope_, e1_, t, v);
+        slope_ += slope_;  // 2·Ae·Ae′
+        slope_ -= square_;
+        square_ = o_;
+        multiply_in_place(square_, o1_, t, v);
+        multiply_in_place(square_, u, t, v);
+        square_ += square_;  // 2u·Ao·Ao′
+        slope_ -= square_;
+        value_.re *= a.k;
+        value_.im *= a.k;
+        slope_.re *= a.k;
+        slope_.im *= a.k;
+        h_ += value_;
+        h1_ += slope_;
+    }
+
+    TMirrorParts<R> f_, p_;
+    Z h_, h1_;
+    Z e_, e1_, o_, o1_, square_, value_, slope_;
+    THornerScratch<R> scratch_;
+};
 
 // The roots of E(s)E(−s) in u refined on F and P by the Aberth-Ehrlich iteration,
 // each corrected as if the others were divided out. The coefficients of
@@ -172,10 +232,9 @@ TFeldtkeller<R> feldtkeller(const TPolyOf<R>& F, const TPolyOf<R>& P, const TCom
 template <class R>
 R polish_feldtkeller_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& F, const TPolyOf<R>& P)
 {
-    return polish_roots_on(r, n, 100, [&](const TComplexOf<R>& u) {
-        const TFeldtkeller<R> at = feldtkeller(F, P, u);
-        return at.h / at.h1;
-    });
+    TFeldtkeller<R> feldtkeller(F, P);
+    return polish_roots_on(r, n, feldtkeller_polish_iterations,
+                           [&](const TComplexOf<R>& u) { return feldtkeller.newton_ratio(u); });
 }
 
 // The poles of a real E come in conjugate pairs; found one by one, each pair
@@ -287,11 +346,11 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
 namespace {
 
 // Newton's steps at the width in force until the correction is below `small`
-// relative to the root, at most eight: the start is right to some 1e-13.
+// relative to the root, at most refine_steps: the start is right to some 1e-13.
 template <class Ratio>
 bool newton_refine(TComplexOf<wide>& z, const wide& small, Ratio ratio)
 {
-    for (int step = 0; step < 8; ++step) {
+    for (int step = 0; step < refine_steps; ++step) {
         const TComplexOf<wide> dz = ratio(z);
         if (!is_finite(dz))
             return false;
@@ -318,15 +377,13 @@ void refine_poles_wider(TComputation<extended>& c, TFilterOf<extended>& work)
         poles.root_re[i] = work.pole_re[i];
         poles.root_im[i] = work.pole_im[i];
     }
+    TFeldtkeller<wide> feldtkeller(F, P);
     for (int i = 1; i <= n; ++i) {
         Z u = Z(wide(work.pole_re[i]), wide(work.pole_im[i]));
         u = u * u;
         if (u.re == 0 && u.im == 0)
             continue;
-        const auto feldtkeller_ratio = [&](const Z& x) {
-            const TFeldtkeller<wide> at = feldtkeller(F, P, x);
-            return at.h / at.h1;
-        };
+        const auto feldtkeller_ratio = [&](const Z& x) { return feldtkeller.newton_ratio(x); };
         if (!newton_refine(u, small, feldtkeller_ratio))
             return;  // the poles stay as they were
         Z s = complex_sqrt(u);

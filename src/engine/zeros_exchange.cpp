@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/optimise.h"
+#include "model/text_forms.h"
 #include "numeric/horner.h"
 #include "numeric/real.h"
 #include "numeric/wide.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr int cycles_allowed = 60;
 // Halvings of a step that would leave the zeros out of order.
 constexpr int halvings_allowed = 40;
-// Steps of the search of one extreme between two zeros: the bracket halves at
-// least every other step, so that the search ends at the rounding level of any
-// width up to 320 digits (about 1070 bits) long before this.
-constexpr int extreme_search_steps = 400;
 // Bisections of a zero between two extremes: the start of the exchange needs it
 // to some 1e-24 of the unit interval, not more.
 constexpr int zero_bisections = 80;
@@ -56,47 +53,107 @@ R log_magnitude(const TBand<R>& band, const R& alfa, const R& u)
     return sum;
 }
 
-// d/du log|K| = p/(2u) + Σ 1/(u − x_i) + Σ y_j/(1 − y_j·u), and its derivative.
+// d/du log|K| = p/(2u) + Σ 1/(u − x_i) + Σ y_j/(1 − y_j·u) and its derivative,
+// formed in place: at a wide width every temporary would be an allocation.
 template <class R>
-void log_slope(const TBand<R>& band, const R& u, R& g, R& g1)
+struct TSlope {
+    R g, g1;
+    R d, e;  // scratch
+};
+
+template <class R>
+void log_slope(const TBand<R>& band, const R& u, TSlope<R>& s)
 {
-    g = R(band.p) / (2 * u);
-    g1 = -R(band.p) / (2 * u * u);
+    s.g = band.p;
+    s.g /= 2;
+    s.g /= u;  // p/(2u)
+    s.g1 = s.g;
+    s.g1 /= u;
+    s.g1 *= -1;  // −p/(2u²)
     for (const R& x : band.own) {
-        const R d = 1 / (u - x);
-        g += d;
-        g1 -= d * d;
+        s.d = u;
+        s.d -= x;
+        s.e = 1;
+        s.e /= s.d;  // 1/(u − x)
+        s.g += s.e;
+        s.e *= s.e;
+        s.g1 -= s.e;
     }
     for (const R& y : *band.other) {
-        const R d = y / (1 - y * u);
-        g += d;
-        g1 += d * d;
+        s.d = y;
+        s.d *= u;
+        s.e = 1;
+        s.e -= s.d;  // 1 − y·u
+        s.d = y;
+        s.d /= s.e;  // y/(1 − y·u)
+        s.g += s.d;
+        s.d *= s.d;
+        s.g1 += s.d;
     }
 }
 
-// The stationary point of log|K| between two of its zeros lo < hi, where the
-// slope goes from +∞ to −∞: Newton's iteration kept inside a shrinking bracket,
-// bisection where Newton would leave it, from `guess` when it lies inside.
+// What the searches of a band's extremes did: their number and steps, for the
+// record, and the largest error left by a search that reached its bound.
 template <class R>
-R extreme_between(const TBand<R>& band, R lo, R hi, const R* guess)
+struct TSearchTally {
+    int bound = extreme_search_steps_allowed;  // steps one search may take
+    int searches = 0;
+    int steps = 0;
+    int gave_up = 0;
+    R error = R(0);
+};
+
+// The extreme of |K| between two of its zeros lo < hi: the zero of K′, by
+// Newton's iteration on K′ kept inside a bracket (rtsafe in Press et al.,
+// Numerical Recipes, §9.4). With g = (log|K|)′, K′ = K·g and K″ = K·(g′ + g²),
+// so Newton's step is g/(g′ + g²), and the sign of g tells on which side of the
+// extreme a point lies: the bracket shrinks at every step. Newton on g itself
+// would be thrown out of the bracket by its poles at lo and hi; K′ is smooth
+// between the zeros. From `guess` when it lies inside. A search that reaches
+// its bound counts in the tally with the width of its bracket.
+template <class R>
+R extreme_between(const TBand<R>& band, R lo, R hi, const R* guess, TSearchTally<R>& tally)
 {
     using std::fabs;
+    ++tally.searches;
     R u = guess && *guess > lo && *guess < hi ? *guess : R((lo + hi) / 2);
     const R eps = real_epsilon<R>();
-    for (int iteration = 0; iteration < extreme_search_steps; ++iteration) {
-        R g, g1;
-        log_slope(band, u, g, g1);
-        if (g > 0)
+    TSlope<R> s;
+    R step = hi - lo;
+    R step_before = step;
+    R next;
+    for (int iteration = 1; iteration <= tally.bound; ++iteration) {
+        ++tally.steps;
+        log_slope(band, u, s);
+        if (s.g == 0)
+            return u;
+        if (s.g > 0)
             lo = u;
         else
             hi = u;
-        R next = u - g / g1;
-        if (!(next > lo && next < hi))
-            next = (lo + hi) / 2;
-        if (fabs(next - u) <= 4 * eps * u || !(hi - lo > 4 * eps * hi))
-            return next;
+        step_before = step;
+        next = s.g;
+        next *= s.g;
+        next += s.g1;
+        step = s.g;
+        step /= next;  // K′/K″
+        next = u;
+        next -= step;
+        // Out of the bracket, or not converging: bisection.
+        if (!(next >= lo && next <= hi) || 2 * fabs(step) > fabs(step_before)) {
+            next = lo;
+            next += hi;
+            next /= 2;
+            step = u;
+            step -= next;
+        }
         u = next;
+        if (fabs(step) <= 4 * eps * u)
+            return u;
     }
+    ++tally.gave_up;
+    if (hi - lo > tally.error)
+        tally.error = hi - lo;
     return u;
 }
 
@@ -105,7 +162,7 @@ R extreme_between(const TBand<R>& band, R lo, R hi, const R* guess)
 // counting as a zero when p > 0. Each search starts from the extreme of the
 // last cycle, when there was one.
 template <class R>
-std::vector<R> band_extremes(const TBand<R>& band, const std::vector<R>& last)
+std::vector<R> band_extremes(const TBand<R>& band, const std::vector<R>& last, TSearchTally<R>& tally)
 {
     std::vector<R> u;
     if (band.own.empty())
@@ -114,9 +171,9 @@ std::vector<R> band_extremes(const TBand<R>& band, const std::vector<R>& last)
     if (band.p == 0)
         u.push_back(R(0));
     else
-        u.push_back(extreme_between(band, R(0), band.own.front(), guess(0)));
+        u.push_back(extreme_between(band, R(0), band.own.front(), guess(0), tally));
     for (std::size_t i = 1; i < band.own.size(); ++i)
-        u.push_back(extreme_between(band, band.own[i - 1], band.own[i], guess(i)));
+        u.push_back(extreme_between(band, band.own[i - 1], band.own[i], guess(i), tally));
     return u;
 }
 
@@ -265,6 +322,9 @@ private:
     TBand<R> stopband() const { return {f_.py, y_, &x_, &f_.fy}; }
     bool newton_step(const std::vector<R>& ux, const std::vector<R>& uy, R& step);
     void store(const std::vector<R>& ux, const std::vector<R>& uy);
+    void record_searches();
+
+    TSearchTally<R> tally_;
 
     TComputation<R>& c_;
     TFilterOf<R>& f_;
@@ -280,6 +340,7 @@ bool TZerosExchange<R>::run()
     using std::sqrt;
     if (!targets_alternate(passband()) || !targets_alternate(stopband()))
         return false;
+    tally_.bound = c_.extreme_search_bound;
     // From zeros found before, their extremes are where the searches start.
     std::vector<R> ux_before, uy_before;
     if (warm_) {
@@ -292,8 +353,8 @@ bool TZerosExchange<R>::run()
             return true;
         }
         ++c_.exchange_cycles;
-        const std::vector<R> ux = band_extremes(passband(), ux_before);
-        const std::vector<R> uy = band_extremes(stopband(), uy_before);
+        const std::vector<R> ux = band_extremes(passband(), ux_before, tally_);
+        const std::vector<R> uy = band_extremes(stopband(), uy_before, tally_);
         R move(cycle == 1 ? 1 : 0);
         for (std::size_t k = 0; k < ux.size() && cycle > 1; ++k)
             move = max(move, R(fabs(sqrt(ux[k]) - sqrt(ux_before[k]))));
@@ -307,11 +368,27 @@ bool TZerosExchange<R>::run()
         // The extremes have settled, and so have the zeros: an extreme held at
         // the origin never moves while its value is still being met.
         if (move <= c_.tol.tolo && step <= c_.tol.tolo) {
-            store(band_extremes(passband(), ux), band_extremes(stopband(), uy));
+            store(band_extremes(passband(), ux, tally_), band_extremes(stopband(), uy, tally_));
+            record_searches();
             return true;
         }
     }
+    record_searches();
     return false;
+}
+
+// The searches' steps go to the record; one that gave up is told, with the
+// width of the bracket it was left with.
+template <class R>
+void TZerosExchange<R>::record_searches()
+{
+    c_.extreme_searches += tally_.searches;
+    c_.extreme_search_steps += tally_.steps;
+    if (tally_.gave_up == 0)
+        return;
+    c_.ui.log_line("* Problemas de convergência na busca de " + fmt_int(tally_.gave_up) +
+                   (tally_.gave_up == 1 ? " extremo" : " extremos"));
+    c_.ui.log_line("  Erro atual: " + fmt_real(10, -1, to_extended(tally_.error)));
 }
 
 // Newton's step on log|alfa·K| = log|fx| at the passband extremes and
@@ -396,3 +473,46 @@ bool optimise_on_zeros(TComputation<R>& c, TFilterOf<R>& filter)
 
 template bool optimise_on_zeros(TComputation<extended>&, TFilterOf<extended>&);
 template bool optimise_on_zeros(TComputation<wide>&, TFilterOf<wide>&);
+
+namespace {
+
+// Bisections of a band edge in u: to the rounding of extended and beyond.
+constexpr int edge_bisections = 80;
+
+// The u in (lo, 1) where log|alfa·K| crosses 0, rising: the band's edge. At the
+// band's last extreme |alfa·K| is at most 1 and at u = 1 it is alfa ≥ 1.
+template <class R>
+R band_edge_in_u(const TBand<R>& band, const R& alfa, R lo)
+{
+    R hi(1);
+    for (int halving = 0; halving < edge_bisections; ++halving) {
+        const R mid = (lo + hi) / 2;
+        if (log_magnitude(band, alfa, mid) < 0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+}  // namespace
+
+template <class R>
+R transition_width(const TFilterOf<R>& f)
+{
+    using std::sqrt;
+    const std::size_t a = static_cast<std::size_t>((f.n - f.px) / 2);
+    const std::size_t b = static_cast<std::size_t>((f.n - f.py) / 2);
+    if (f.zeros_x.size() != a || f.zeros_y.size() != b || !in_order(f.zeros_x) || !in_order(f.zeros_y) ||
+        !(f.alfa > 1))
+        return R(0);
+    const TBand<R> passband{f.px, f.zeros_x, &f.zeros_y, &f.fx};
+    const TBand<R> stopband{f.py, f.zeros_y, &f.zeros_x, &f.fy};
+    // Above the last zero of each band |alfa·K| stays below 1 up to its edge.
+    const R up = band_edge_in_u(passband, f.alfa, a > 0 ? f.zeros_x.back() : R(0));
+    const R uq = band_edge_in_u(stopband, f.alfa, b > 0 ? f.zeros_y.back() : R(0));
+    return 1 / sqrt(up * uq) - 1;
+}
+
+template extended transition_width(const TFilterOf<extended>&);
+template wide transition_width(const TFilterOf<wide>&);

@@ -13,3 +13,10 @@
 // exchange on the coefficients then takes over.
 template <class R>
 bool optimise_on_zeros(TComputation<R>& c, TFilterOf<R>& filter);
+
+// ωs/ωp − 1, the relative width of the transition band of the filter, from the
+// zeros of X and Y it holds (as the exchange on the zeros leaves them): each
+// band's edge is where |alfa·K| reaches 1 above its last zero. 0 when the
+// filter holds no such zeros.
+template <class R>
+R transition_width(const TFilterOf<R>& f);

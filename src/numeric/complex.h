@@ -99,6 +99,50 @@ TComplexOf<R>& operator-=(TComplexOf<R>& a, const TComplexOf<R>& b)
     a.im -= b.im;
     return a;
 }
+// a := a·b, the same product formed in place with two scratch reals: at a wide
+// width every temporary of the operators above is an allocation, and in the
+// inner loops those cost more than the arithmetic.
+template <class R>
+void multiply_in_place(TComplexOf<R>& a, const TComplexOf<R>& b, R& t, R& u)
+{
+    t = a.re;
+    t *= b.im;  // a.re·b.im
+    a.re *= b.re;
+    u = a.im;
+    u *= b.im;
+    a.re -= u;  // a.re·b.re − a.im·b.im
+    a.im *= b.re;
+    a.im += t;  // a.im·b.re + a.re·b.im
+}
+// sum := sum + 1/b in place, by Smith's algorithm as in the division above.
+template <class R>
+void add_reciprocal(TComplexOf<R>& sum, const TComplexOf<R>& b, R& t, R& u)
+{
+    using std::fabs;
+    if (fabs(b.re) >= fabs(b.im)) {
+        t = b.im;
+        t /= b.re;  // r
+        u = b.im;
+        u *= t;
+        u += b.re;  // d = b.re + b.im·r; 1/b = (1 − j·r)/d
+        t /= u;
+        sum.im -= t;
+        t = 1;
+        t /= u;
+        sum.re += t;
+    } else {
+        t = b.re;
+        t /= b.im;  // r
+        u = b.re;
+        u *= t;
+        u += b.im;  // d = b.re·r + b.im; 1/b = (r − j)/d
+        t /= u;
+        sum.re += t;
+        t = 1;
+        t /= u;
+        sum.im -= t;
+    }
+}
 template <class R>
 bool operator==(const TComplexOf<R>& a, const TComplexOf<R>& b)
 {

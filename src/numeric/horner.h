@@ -62,14 +62,77 @@ void horner(const TPolyOf<C>& p, const T& x, T& f, T& f1, T& f2)
     f2 = f2 + f2;
 }
 
+// Scratch values of horner_in_place, kept by a caller that evaluates many times.
+template <class R>
+struct THornerScratch {
+    R t, u;
+};
+
+// P(z) and P′(z) of a real polynomial at a complex point, formed in place: no
+// temporaries, which at a wide width are allocations.
+template <class R>
+void horner_in_place(const TPolyOf<R>& p, const TComplexOf<R>& z, TComplexOf<R>& f, TComplexOf<R>& f1,
+                     THornerScratch<R>& scratch)
+{
+    f.re = p.degree >= 0 ? p.coef[p.degree] : R(0);
+    f.im = 0;
+    f1.re = 0;
+    f1.im = 0;
+    for (int i = p.degree - 1; i >= 0; --i) {
+        multiply_in_place(f1, z, scratch.t, scratch.u);
+        f1 += f;
+        multiply_in_place(f, z, scratch.t, scratch.u);
+        f.re += p.coef[i];
+    }
+}
+
+// The same for complex coefficients, as a deflation leaves them.
+template <class R>
+void horner_in_place(const TPolyOf<TComplexOf<R>>& p, const TComplexOf<R>& z, TComplexOf<R>& f,
+                     TComplexOf<R>& f1, THornerScratch<R>& scratch)
+{
+    if (p.degree >= 0) {
+        f = p.coef[p.degree];
+    } else {
+        f.re = 0;
+        f.im = 0;
+    }
+    f1.re = 0;
+    f1.im = 0;
+    for (int i = p.degree - 1; i >= 0; --i) {
+        multiply_in_place(f1, z, scratch.t, scratch.u);
+        f1 += f;
+        multiply_in_place(f, z, scratch.t, scratch.u);
+        f += p.coef[i];
+    }
+}
+
+// size += |x| in place (|re| + |im| for a complex x), with `part` as scratch.
+template <class R>
+void add_size(R& size, const R& x, R& part)
+{
+    part = x;
+    if (part < 0)
+        part *= -1;
+    size += part;
+}
+template <class R>
+void add_size(R& size, const TComplexOf<R>& x, R& part)
+{
+    add_size(size, x.re, part);
+    add_size(size, x.im, part);
+}
+
 // Σ|coef[i]|·r^i: Horner's rule at a point of size r rounds within a few
-// 2·degree·eps of it (Higham, Accuracy and Stability, §5.1).
+// 2·degree·eps of it (Higham, Accuracy and Stability, §5.1). Formed in place.
 template <class C, class R>
 R horner_bound(const TPolyOf<C>& p, const R& r)
 {
-    R size(0);
-    for (int i = p.degree; i >= 0; --i)
-        size = size * r + size_of(p.coef[i]);
+    R size(0), part;
+    for (int i = p.degree; i >= 0; --i) {
+        size *= r;
+        add_size(size, p.coef[i], part);
+    }
     return size;
 }
 

@@ -1,5 +1,6 @@
 #include "table/compute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/poly.h"
 #include "engine/roots.h"
 #include "engine/transfer.h"
+#include "engine/zeros_exchange.h"
 #include "model/text_forms.h"
 #include "numeric/wide.h"
 #include "specs/extremes.h"
@@ -130,6 +132,28 @@ struct TZerosOf {
     R rounding = R(0);
 };
 
+// The zeros of P are those of Yr(w) = w^n·Y(1/w) at s = jw, which the exchange
+// on the zeros holds: ±j/(band_edge·√y) for each zero y of Y in u. False when
+// the filter holds no such zeros for P.
+template <class R>
+bool zeros_from_exchange(const TFilterOf<R>& work, TRootsOf<R>& zeros)
+{
+    using std::sqrt;
+    if (work.P.degree < 1 || 2 * work.zeros_y.size() != static_cast<std::size_t>(work.P.degree))
+        return false;
+    int i = 1;
+    for (const R& y : work.zeros_y) {
+        if (!(y > 0))
+            return false;
+        const R w = 1 / (work.band_edge * sqrt(y));
+        zeros.root_re[i] = 0;
+        zeros.root_im[i++] = w;
+        zeros.root_re[i] = 0;
+        zeros.root_im[i++] = -w;
+    }
+    return true;
+}
+
 template <class R>
 TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
 {
@@ -140,6 +164,13 @@ TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
             made.zeros.root_re[i] = work.zero_re[i];
             made.zeros.root_im[i] = work.zero_im[i];
         }
+        made.rounding = polish_roots(made.zeros, m, work.P);
+        if (made.rounding <= R(root_accuracy))
+            return made;
+    }
+    // From the exchange's zeros the polish takes a few steps, where from those
+    // of a deflation it may take a hundred.
+    if (zeros_from_exchange(work, made.zeros)) {
         made.rounding = polish_roots(made.zeros, m, work.P);
         if (made.rounding <= R(root_accuracy))
             return made;
@@ -231,6 +262,14 @@ R stored_response_tolerance(const TParams& params)
     return R(max(1E-9L, 100 * params.tolo));
 }
 
+// The decimal digits of the width in force.
+template <class R>
+int width_digits()
+{
+    using std::log10;
+    return static_cast<int>(std::lround(to_extended(R(-log10(real_epsilon<R>())))));
+}
+
 }  // namespace
 
 template <class R>
@@ -241,6 +280,11 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
     if (c.interrupted)
         return false;
     c.ui.log_line("- X(w) e Y(w) calculados");
+    // A wide pass narrower than its transition band asks for would only fail
+    // further on: the next width is taken at once.
+    if (c.wide_pass && predicted_width(work.n, to_extended(transition_width(work))) > width_digits<R>() &&
+        c.widen("largura insuficiente para a faixa de transição"))
+        return false;
 
     const TFAndPOf<R> f_and_p = derive_f_and_p(c, work.X, work.Y, work.epsilon, work.alfa);
     work.band_edge = f_and_p.band_edge;
@@ -481,7 +525,11 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
     // so that what a wide computation gained is not lost.
     const std::vector<int> widths = widths_from(st.choose_zero_order ? filter.digits : 0);
     TFilterOf<extended> left;
+    int predicted = 0;
     for (const int digits : widths) {
+        // A width narrower than the transition band asks for would only fail.
+        if (digits < predicted && digits != widths.back())
+            continue;
         if (digits > 0)
             ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(st.table.nfil) + ", " +
                              fmt_int(digits) + " dígitos");
@@ -490,6 +538,7 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         TPassOutcome outcome = run_pass(st, pass, &pass, trial, digits, left);
         const TPassEnd end = outcome.end;
         left = std::move(outcome.left);
+        predicted = std::max(predicted, predicted_width(left.n, transition_width(left)));
         if (end == TPassEnd::widen)
             continue;
         pass.commit();

@@ -69,7 +69,9 @@ void expect_chain_is_nodal(const TCircuit& c, const char* what)
     for (const extended w : probe_frequencies(c)) {
         const extended nodal = transducer_gain(c, w);
         const extended along = chain_gain<extended>(*chain, values, w);
-        EXPECT_NEAR(along, nodal, 1E-13L * nodal + 1E-30L) << what << " at w = " << w;
+        // 1e-6 from a tank's resonance 1 − w²LC keeps some 13 of extended's
+        // digits in either evaluation: the two agree to that, not to the last bit.
+        EXPECT_NEAR(along, nodal, 1E-12L * nodal + 1E-30L) << what << " at w = " << w;
         // The fast type the benchmarks may use agrees to its own precision.
         const std::vector<double> fast = element_values<double>(c);
         EXPECT_NEAR(chain_gain<double>(*chain, fast, static_cast<double>(w)), nodal, 1E-9L * nodal + 1E-30L)

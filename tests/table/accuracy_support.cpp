@@ -123,19 +123,16 @@ std::vector<Z> chebyshev_poles(int n, extended Amax)
     return poles;
 }
 
-void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
-                           std::vector<Z>& zeros, std::vector<W>* reflections)
+namespace {
+
+// The modulus k = ωp/ωs of the elliptic filter of order n whose discrimination
+// is k1, and k′: the degree equation by the nomes, q = q1^(1/n), and k and k′
+// from theta functions.
+void cauer_modulus(int n, const W& k1, W& k, W& kc)
 {
     using boost::math::ellint_1;
-    using boost::math::jacobi_elliptic;
-    const W eps = sqrt(pow(W(10), W(Amax) / 10) - 1);
-    const W eps_s = sqrt(pow(W(10), W(Amin) / 10) - 1);
-    const W k1 = eps / eps_s;
     const W k1c = sqrt(1 - k1 * k1);
-    const W K1 = ellint_1(k1);
-    const W K1c = ellint_1(k1c);
-    // The degree equation by the nomes, q = q1^(1/n); k and k′ from theta functions.
-    const W q = exp(-pi() * K1c / K1 / n);
+    const W q = exp(-pi() * ellint_1(k1c) / ellint_1(k1) / n);
     W t2 = 0, t3 = 1, t4 = 1;
     const W tiny = real_epsilon<W>() / 1000;
     for (int m = 0;; ++m) {
@@ -148,8 +145,34 @@ void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& 
             break;
     }
     t2 *= 2 * pow(q, W(1) / 4);
-    const W k = t2 * t2 / (t3 * t3);
-    const W kc = t4 * t4 / (t3 * t3);
+    k = t2 * t2 / (t3 * t3);
+    kc = t4 * t4 / (t3 * t3);
+}
+
+}  // namespace
+
+W cauer_transition(int n, extended Amax, extended Amin)
+{
+    const W eps = sqrt(pow(W(10), W(Amax) / 10) - 1);
+    const W eps_s = sqrt(pow(W(10), W(Amin) / 10) - 1);
+    W k, kc;
+    cauer_modulus(n, eps / eps_s, k, kc);
+    return 1 / k - 1;
+}
+
+void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
+                           std::vector<Z>& zeros, std::vector<W>* reflections)
+{
+    using boost::math::ellint_1;
+    using boost::math::jacobi_elliptic;
+    const W eps = sqrt(pow(W(10), W(Amax) / 10) - 1);
+    const W eps_s = sqrt(pow(W(10), W(Amin) / 10) - 1);
+    const W k1 = eps / eps_s;
+    const W k1c = sqrt(1 - k1 * k1);
+    const W K1 = ellint_1(k1);
+    const W K1c = ellint_1(k1c);
+    W k, kc;
+    cauer_modulus(n, k1, k, kc);
     const W K = ellint_1(k);
     const W v0 = ellint_1(k1c, atan(1 / eps)) / (n * K1);
 

@@ -43,6 +43,8 @@ std::vector<Z> chebyshev_poles(int n, extended Amax);
 // of each pair ±j·w_i.
 void cauer_poles_and_zeros(int n, extended Amax, extended Amin, std::vector<Z>& poles,
                            std::vector<Z>& zeros, std::vector<W>* reflections = nullptr);
+// Its transition band's relative width ωs/ωp − 1 = 1/k − 1.
+W cauer_transition(int n, extended Amax, extended Amin);
 
 // The elements of the ladder between unit terminations, from the generator
 // (a shunt capacitor first): Butterworth g_k = 2 sin((2k − 1)π/2n), scaled to

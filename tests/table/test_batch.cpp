@@ -347,8 +347,9 @@ TEST_F(BatchProgramTest, ExitStatusTellsWhatTheTableHolds)
         {"synthesised wider", "2 " + head + third + butterworth, {}, 0, ""},
         {"not realised", "2 " + head + first + third, {}, 4,
          "* Resumo: rede não realizada em 1 filtro: 1\n"},
-        {"response inexact", "2 " + head + first + cauer25, {}, 3,
-         "* Resumo: resposta imprecisa nos extremos em 1 filtro: 2; rede não realizada em 1 filtro: 1\n"},
+        // Once kept with its response inexact at 320 digits; its poles now settle at 160.
+        {"computed at the predicted width", "2 " + head + first + cauer25, {}, 4,
+         "* Resumo: rede não realizada em 1 filtro: 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,77 @@
+// The width a filter is computed at, chosen from its transition band: the band
+// measured on the exchange's zeros against the closed form of Cauer filters, and
+// the width predicted for a table of them against the narrowest width at which
+// each computes (found by trying every width in turn).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/optimise.h"
+#include "engine/zeros_exchange.h"
+#include "table/accuracy_support.h"
+#include "engine/engine_support.h"
+#include "support/scripted_ui.h"
+
+using accuracy::W;
+
+namespace {
+
+// ωs/ωp − 1 of the filter optimised at `digits`, from the zeros of X and Y.
+W measured_transition(int digits, int n, extended Amax, extended Amin)
+{
+    TState st;
+    TScriptedUI ui;
+    const TFilter& f = set_filter(st, 1, n, n % 2, n % 2 ? 1 : 2, Amax, Amin);
+    const TWidthScope width(digits);
+    TComputation<wide> c(st.params, ui, true, true);
+    TFilterOf<wide> work = working_filter<wide>(f);
+    optimise_filter(c, work);
+    EXPECT_FALSE(c.interrupted) << c.widen_reason;
+    return transition_width(work);
+}
+
+}  // namespace
+
+TEST(PredictedWidthTest, TransitionBandOfCauerFiltersAgainstTheirClosedForm)
+{
+    struct TCase {
+        int n;
+        extended Amax, Amin;
+    };
+    // Odd orders (the closed form), bands from 0.2 down to 2e-12.
+    const TCase cases[] = {{5, 1, 40}, {11, 0.5L, 60}, {25, 1, 40}, {39, 0.1L, 190}, {39, 1, 40}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(static_cast<double>(c.Amin)));
+        const TWidthScope width(60);
+        const W expected = accuracy::cauer_transition(c.n, c.Amax, c.Amin);
+        const W found = measured_transition(60, c.n, c.Amax, c.Amin);
+        EXPECT_LT(fabs(found / expected - 1), W(1E-20L)) << found << " " << expected;
+    }
+}
+
+// Cauer filters of 1/40 dB: the width each is computed at is the one predicted
+// from its transition band, and the narrowest at which it computes (Cauer 14 in
+// 40 digits, 25 in 80, 31 in 160; 31 fails in 80 with its poles some 1e-17 off,
+// as 62 of its digits are lost).
+TEST(PredictedWidthTest, PredictedWidthIsEnoughAndNotWasteful)
+{
+    struct TCase {
+        int n, digits;
+    };
+    const TCase cases[] = {{14, 40}, {25, 80}, {31, 160}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.n);
+        const TWidthScope width(60);
+        const extended t = to_extended(accuracy::cauer_transition(c.n, 1, 40));
+        EXPECT_EQ(predicted_width(c.n, t), c.digits) << digits_lost(c.n, t) << " digits lost";
+        std::vector<std::string> log;
+        TParams params;
+        const TFilter f = accuracy::computed({"Cauer", c.n, c.n % 2, c.n % 2 ? 1 : 2, 1, 40}, params, log);
+        EXPECT_EQ(f.digits, c.digits);
+        EXPECT_NE(std::find(log.begin(), log.end(), "- Calculado com " + std::to_string(c.digits) + " dígitos"),
+                  log.end());
+    }
+}

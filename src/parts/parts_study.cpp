@@ -1,11 +1,16 @@
 #include "parts/parts_study.h"
 
+#include <cmath>
+
 #include "model/text_forms.h"
 
 namespace {
 
 std::string db(extended x)
 {
+    // The ideal ladder's passband loss is zero give or take its rounding: no "-0.0000".
+    if (std::fabs(x) < 5E-5L)
+        x = 0;
     return text_fixed(x, 0, 4) + " dB";
 }
 

@@ -93,6 +93,7 @@ TEST_F(BatchPartsTest, TransformedRealLadderListedExportedAndItsYield)
                              "Rede ladder do filtro no. 2 passa-faixa de 900 a 1100 Hz com peças reais:",
                              "rendimento: ", "Valores padronizados (IEC 60063): L E24, C E24"})
         EXPECT_TRUE(contains(log, line)) << line << "\n" << log;
+    EXPECT_FALSE(contains(log, "-0.0000 dB")) << "a rounding's sign on a zero loss\n" << log;
 
     // Each inductor's loss is w0·L/Q at the band's centre, w0 = 2π·sqrt(900·1100).
     const std::string netlist = read_bytes(out + "/filtro-2-ladder.cir");

@@ -65,7 +65,7 @@ TComplexOf<R> arm_function(const TLatticeNet& block, bool expandirz, const TComp
             cf = *t + Z(1) / cf;
         }
     }
-    const Z inf(R(std::numeric_limits<extended>::infinity()));
+    const Z inf{R(std::numeric_limits<extended>::infinity())};
     if (infinite)
         cf = inf;
     // An expansion that began on the other kind expanded NA/DA.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/batch_run.h"
 #include "exports/export_support.h"
 #include "support/temp_dir.h"
 
@@ -17,31 +18,9 @@
 
 namespace {
 
-struct BatchExportsTest : ::testing::Test {
-    TTempDir dir;
-    const std::string out = dir.file("saida");
-
-    // The program run in the test's folder; its exit status.
-    int run(const std::string& spec_text, const std::vector<std::string>& args)
-    {
-        write_bytes(dir.file("spec.txt"), spec_text);
-        std::string command = "cd " + dir.path().string() + " && " + ONDREL_BATCH_EXE;
-        for (const std::string& a : args)
-            command += " '" + a + "'";
-        command += " spec.txt tabela.txt > log.txt 2> err.txt";
-        const int status = run_command(command);
-        log = read_bytes(dir.file("log.txt"));
-        err = read_bytes(dir.file("err.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+struct BatchExportsTest : TBatchRunTest {
     bool exists(const std::string& name) const { return std::filesystem::exists(out + "/" + name); }
-    std::string log, err;
 };
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/batch_run.h"
 #include "exports/export_support.h"
 #include "support/temp_dir.h"
 
@@ -19,29 +20,9 @@ namespace {
 const std::string cauer5_spec = "1 filtros\r\n n        Amax/min px/y fx/y\r\n"
                                 " 5    1.0000000000    1  1 -1\r\n     40.0000000000    1  1 -1\r\n";
 
-struct BatchTransformTest : ::testing::Test {
-    TTempDir dir;
-    const std::string out = dir.file("saida");
-
-    int run(const std::vector<std::string>& args)
-    {
-        write_bytes(dir.file("spec.txt"), cauer5_spec);
-        std::string command = "cd " + dir.path().string() + " && " + ONDREL_BATCH_EXE;
-        for (const std::string& a : args)
-            command += " '" + a + "'";
-        command += " spec.txt tabela.txt > log.txt 2> err.txt";
-        const int status = run_command(command);
-        log = read_bytes(dir.file("log.txt"));
-        err = read_bytes(dir.file("err.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log, err;
+struct BatchTransformTest : TBatchRunTest {
+    int run(const std::vector<std::string>& args) { return TBatchRunTest::run(cauer5_spec, args); }
 };
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 }  // namespace
 

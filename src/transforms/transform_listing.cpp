@@ -17,17 +17,6 @@ std::string denormalised_text(extended x)
     return text_exp(x, 26);
 }
 
-std::string kind_name(TTransformKind kind)
-{
-    switch (kind) {
-    case TTransformKind::lowpass: return "passa-baixas";
-    case TTransformKind::highpass: return "passa-altas";
-    case TTransformKind::bandpass: return "passa-faixa";
-    case TTransformKind::bandstop: return "rejeita-faixa";
-    }
-    return "";
-}
-
 bool is_band(TTransformKind kind)
 {
     return kind == TTransformKind::bandpass || kind == TTransformKind::bandstop;
@@ -66,6 +55,17 @@ std::string spread_line(const TCircuit& c, TElementKind kind)
 
 }  // namespace
 
+std::string transform_kind_name(TTransformKind kind)
+{
+    switch (kind) {
+    case TTransformKind::lowpass: return "passa-baixas";
+    case TTransformKind::highpass: return "passa-altas";
+    case TTransformKind::bandpass: return "passa-faixa";
+    case TTransformKind::bandstop: return "rejeita-faixa";
+    }
+    return "";
+}
+
 TTransform transform_of(const TTransformRequest& request)
 {
     const extended scale = request.hz ? 2 * std::numbers::pi_v<extended> : 1;
@@ -83,9 +83,9 @@ std::string transform_caption(const TTransformRequest& request)
     const bool band = is_band(request.kind);
     const auto [scale, unit] = unit_of(request.f1, request.hz);
     if (band)
-        return kind_name(request.kind) + " de " + short_real(request.f1 / scale) + " a " +
+        return transform_kind_name(request.kind) + " de " + short_real(request.f1 / scale) + " a " +
                short_real(request.f2 / scale) + " " + unit;
-    return kind_name(request.kind) + ", borda em " + short_real(request.f1 / scale) + " " + unit;
+    return transform_kind_name(request.kind) + ", borda em " + short_real(request.f1 / scale) + " " + unit;
 }
 
 std::vector<std::string> transform_header(const TTransformRequest& request)

@@ -29,6 +29,9 @@ inline constexpr extended max_transform_frequency = 1E12L;
 inline constexpr extended min_transform_impedance = 1E-3L;
 inline constexpr extended max_transform_impedance = 1E6L;
 
+// The kind as the listings name it ("passa-faixa" and its kin).
+std::string transform_kind_name(TTransformKind kind);
+
 // The transform in rad/s.
 TTransform transform_of(const TTransformRequest& request);
 

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exports/export_support.h"
 #include "networks/filter_circuits.h"
 #include "networks/ladder_chain.h"
+#include "transforms/transform_listing.h"
 #include "transforms/transforms.h"
 
 // The transforms of realised ladders, checked against the filters' own P and E
@@ -25,15 +27,17 @@ const std::vector<TExportCase> ladder_specs = {
     {9, 3, 3, 60, 1},
 };
 
-const char* transform_name(TTransformKind kind)
+// The inductor and capacitor of the band filter's tank "a" or "b" of section 2.
+std::pair<extended, extended> tank_values(const TCircuit& c, char tank)
 {
-    switch (kind) {
-    case TTransformKind::lowpass: return "passa-baixas";
-    case TTransformKind::highpass: return "passa-altas";
-    case TTransformKind::bandpass: return "passa-faixa";
-    case TTransformKind::bandstop: return "rejeita-faixa";
+    extended L = 0, C = 0;
+    for (const TCircuitElement& e : c.elements) {
+        if (e.name == std::string("L2") + tank)
+            L = e.value;
+        if (e.name == std::string("C2") + tank)
+            C = e.value;
     }
-    return "";
+    return {L, C};
 }
 
 // Frequencies across the transformed filter's bands: the edges, both sides of
@@ -79,7 +83,7 @@ TEST_F(TransformsTest, GainIsTheLowpassAtTheSubstitutedFrequency)
         const TCircuit lp = ladder_circuit(f, st.params);
         for (const TTransform& t : transforms)
             for (const bool dualised : {false, true}) {
-                const std::string row = "ordem " + std::to_string(f.n) + ", " + transform_name(t.kind) +
+                const std::string row = "ordem " + std::to_string(f.n) + ", " + transform_kind_name(t.kind) +
                                         " de " + std::to_string(static_cast<double>(t.w1)) +
                                         (dualised ? ", dual" : "");
                 const TCircuit c = apply(t, dualised ? dual(lp) : lp);
@@ -209,13 +213,7 @@ TEST(Transforms, TankBecomesTwoTanksAtTheImagesOfItsZero)
         std::vector<extended> wanted = stop ? std::vector<extended>{sa, sb} : std::vector<extended>{wa, wb};
         std::vector<extended> resonances;
         for (const char tank : {'a', 'b'}) {
-            extended Li = 0, Ci = 0;
-            for (const TCircuitElement& e : c.elements) {
-                if (e.name == std::string("L2") + tank)
-                    Li = e.value;
-                if (e.name == std::string("C2") + tank)
-                    Ci = e.value;
-            }
+            const auto [Li, Ci] = tank_values(c, tank);
             ASSERT_GT(Li, 0) << tank;
             ASSERT_GT(Ci, 0) << tank;
             resonances.push_back(1 / std::sqrt(Li * Ci));
@@ -231,13 +229,7 @@ TEST(Transforms, TankBecomesTwoTanksAtTheImagesOfItsZero)
             const extended lowpass_x = Omega * L / (1 - Omega * Omega * L * C);
             extended x = 0;
             for (const char tank : {'a', 'b'}) {
-                extended Li = 0, Ci = 0;
-                for (const TCircuitElement& e : c.elements) {
-                    if (e.name == std::string("L2") + tank)
-                        Li = e.value;
-                    if (e.name == std::string("C2") + tank)
-                        Ci = e.value;
-                }
+                const auto [Li, Ci] = tank_values(c, tank);
                 x += w * Li / (1 - w * w * Li * Ci);
             }
             EXPECT_NEAR(x / lowpass_x, 1, 1E-15L) << "w = " << w;
@@ -299,7 +291,7 @@ TEST_F(TransformsTest, GroupDelayIsThePhaseSlope)
             const TComplex ratio = transformed_response(f, t, w + h) / transformed_response(f, t, w - h);
             const extended slope = -argument(ratio) / (2 * h);
             EXPECT_NEAR(transformed_group_delay(f, t, w), slope, 1E-6L * (1 + std::fabs(slope)))
-                << transform_name(t.kind) << " em w = " << w;
+                << transform_kind_name(t.kind) << " em w = " << w;
         }
 }
 

@@ -299,7 +299,7 @@ constexpr int refine_digits = 40;
 
 template <class R>
 TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
-                        const std::vector<TComplexOf<R>>& start)
+                        const std::vector<TComplexOf<R>>& start, bool polish)
 {
     using std::cos;
     using std::hypot;
@@ -316,13 +316,13 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
             r.root_re[i] = u.re;
             r.root_im[i] = u.im;
         }
-        rounding = polish_feldtkeller_roots(r, n, F, P);
+        rounding = polish ? polish_feldtkeller_roots(r, n, F, P) : R(0);
     }
     if (rounding > R(root_accuracy)) {
         r = find_roots(c, EE, false);
         if (c.interrupted)
             return made;
-        rounding = polish_feldtkeller_roots(r, n, F, P);
+        rounding = polish ? polish_feldtkeller_roots(r, n, F, P) : R(0);
     }
     if (rounding > R(root_accuracy) && c.widen("polos imprecisos"))
         return made;
@@ -481,7 +481,7 @@ R root_angle(const R& re, const R& im)
     template void poly_w_to_s(TPolyOf<R>&);                                                       \
     template TPolyOf<R> poly_mirror_product(const TPolyOf<R>&);                                   \
     template TPolesOf<R> poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,      \
-                                     const std::vector<TComplexOf<R>>&);                          \
+                                     const std::vector<TComplexOf<R>>&, bool);                    \
     template TPolyOf<R> e_from_poles(TComputation<R>&, const TRootsOf<R>&, int, const R&);        \
     template R root_angle(const R&, const R&);
 

@@ -49,10 +49,12 @@ struct TPolesOf {
 // pole −√u of the left half plane, and E(s) = k·Π(s − pole), |k|² = |F|² + |P|²
 // at infinity. `start`, when given, holds approximations of the poles (from a
 // narrower width): they are polished, and the roots are searched afresh only
-// when that does not bring them to the accuracy asked.
+// when that does not bring them to the accuracy asked. Without `polish` the
+// starts (or the roots as the search leaves them) are taken as they are, for a
+// caller that refines them itself at a wider width and checks them there.
 template <class R>
 TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
-                        const std::vector<TComplexOf<R>>& start = {});
+                        const std::vector<TComplexOf<R>>& start = {}, bool polish = true);
 
 // Poles found in extended, refined by Newton's steps on the Feldtkeller relation
 // at 40 digits from F and P as they are, and E expanded again from them: where

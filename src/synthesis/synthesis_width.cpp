@@ -377,3 +377,8 @@ std::optional<TFilterOf<twofold>> refine_from_zeros(TFilterOf<extended>& work)
     work.zero_im = width_cast<extended>(exact.zero_im);
     return exact;
 }
+
+bool zeros_describe_filter(const TFilterOf<extended>& work)
+{
+    return zeros_describe_x_and_y(work);
+}

@@ -270,10 +270,65 @@ int width_digits()
     return static_cast<int>(std::lround(to_extended(R(-log10(real_epsilon<R>())))));
 }
 
-}  // namespace
+// Poles apart from one another by more than this, relative to their size: a
+// polynomial's simple roots, each reached by its own Newton iteration, are all
+// of its roots only when no two came to the same one.
+constexpr extended distinct_poles = 1E-12L;
 
 template <class R>
-bool approximate(TComputation<R>& c, TFilterOf<R>& work)
+bool poles_distinct(const TFilterOf<R>& f)
+{
+    using Z = TComplexOf<R>;
+    const int n = f.E.degree;
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+            const Z pi(f.pole_re[i], f.pole_im[i]);
+            const Z pj(f.pole_re[j], f.pole_im[j]);
+            if (!(taxicab(Z(pi - pj)) > R(distinct_poles) * taxicab(pi)))
+                return false;
+        }
+    return true;
+}
+
+// In extended, where the zeros of X and Y describe the filter, its poles and
+// zeros are made at twofold from them (refine_from_zeros) whatever extended
+// finds: the roots as the search finds them (or as a narrower pass left them)
+// start the twofold Newton's steps, and extended's own polish, which stalls at
+// the noise of the coefficient form some 1e-13 away, is left out. False, with
+// `work` as it was, where that does not give a filter: the polish then runs.
+bool poles_and_zeros_at_twofold(TComputation<extended>& c, TFilterOf<extended>& work,
+                                std::optional<TFilterOf<twofold>>& exact)
+{
+    if (!zeros_describe_filter(work))
+        return false;
+    TFilterOf<extended> trial = work;
+    TPolesOf<extended> poles = poles_and_e(c, trial.F, trial.P, carried_poles(trial), false);
+    if (c.interrupted || !c.widen_reason.empty())
+        return false;
+    trial.E = poles.E;
+    sort_roots(poles.poles, trial.E.degree, false);
+    copy_roots(poles.poles, trial.pole_re, trial.pole_im);
+    if (trial.P.degree > 0) {
+        TRootsOf<extended> zeros;
+        if (!zeros_from_exchange(trial, zeros))
+            return false;
+        sort_roots(zeros, trial.P.degree, false);
+        copy_roots(zeros, trial.zero_re, trial.zero_im);
+    }
+    std::optional<TFilterOf<twofold>> made = refine_from_zeros(trial);
+    if (!made || !poles_distinct(*made))
+        return false;
+    trial.poles_found = true;
+    trial.zeros_found = trial.P.degree > 0;
+    work = std::move(trial);
+    exact = std::move(made);
+    return true;
+}
+
+// The approximation; in extended, `exact` receives the filter at twofold when
+// its poles and zeros were made there.
+template <class R>
+bool approximate_at(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilterOf<twofold>>* exact)
 {
     c.ui.log_line("Otimizando X(w) e Y(w)");
     optimise_filter(c, work);
@@ -294,15 +349,28 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
     work.P = f_and_p.P;
 
     c.ui.log_line("Calculando polos e E(s)");
-    TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work));
-    if (c.interrupted)
-        return false;
-    work.E = poles.E;
-    sort_roots(poles.poles, work.E.degree, false);
-    copy_roots(poles.poles, work.pole_re, work.pole_im);
-    work.poles_found = true;
+    bool at_twofold = false;
+    if constexpr (std::is_same_v<R, extended>) {
+        if (exact)
+            at_twofold = poles_and_zeros_at_twofold(c, work, *exact);
+        if (c.interrupted)
+            return false;
+        if (at_twofold && work.P.degree > 0) {
+            c.ui.log_line("Calculando zeros");
+            c.ui.log_line("- Zeros calculados");
+        }
+    }
+    if (!at_twofold) {
+        TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work));
+        if (c.interrupted)
+            return false;
+        work.E = poles.E;
+        sort_roots(poles.poles, work.E.degree, false);
+        copy_roots(poles.poles, work.pole_re, work.pole_im);
+        work.poles_found = true;
+    }
 
-    if (work.P.degree > 0) {
+    if (work.P.degree > 0 && !at_twofold) {
         c.ui.log_line("Calculando zeros");
         TZerosOf<R> zeros = zeros_of_p(c, work);
         if (c.interrupted)
@@ -330,6 +398,14 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         c.response_inexact = true;
     }
     return c.widen_reason.empty();
+}
+
+}  // namespace
+
+template <class R>
+bool approximate(TComputation<R>& c, TFilterOf<R>& work)
+{
+    return approximate_at(c, work, nullptr);
 }
 
 template bool approximate(TComputation<extended>&, TFilterOf<extended>&);
@@ -410,7 +486,8 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
     c.choose_zero_order = st.choose_zero_order;
     TFilterOf<R> work = working_filter<R>(filter);
     start_from(left, work);
-    const bool approximated = approximate(c, work);
+    std::optional<TFilterOf<twofold>> exact;
+    const bool approximated = approximate_at(c, work, &exact);
     TPassOutcome outcome;
     outcome.left = width_cast<extended>(work);
     if (!c.widen_reason.empty()) {
@@ -419,9 +496,8 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
     }
     // In extended, F, P, E, the poles and the zeros again from the zeros of X
     // and Y at twofold: the coefficient form loses digits the elements need.
-    std::optional<TFilterOf<twofold>> exact;
     if constexpr (std::is_same_v<R, extended>)
-        if (approximated)
+        if (approximated && !exact)
             exact = refine_from_zeros(work);
     // Stopped in the optimisation, what it solved so far stays, as it would in
     // a computation that asks.

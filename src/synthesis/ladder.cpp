@@ -628,11 +628,36 @@ void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& fil
                       const TFilterOf<twofold>* exact)
 {
     const std::vector<int> widths = wider_synthesis_digits(pass_digits<R>());
+    // At twofold first where extended would most likely lose the digits; not
+    // where the synthesis asks or lists (the pass's own synthesis does that).
+    bool twofold_tried = false;
+    if constexpr (std::is_same_v<R, extended>) {
+        if (exact && work.n >= twofold_first_order && !c.choose_zero_order && !c.params.listarz22 &&
+            work.E.degree != work.P.degree) {
+            TLadderAnswers unasked;
+            std::vector<std::string> attempt;
+            const TLadderEnd e =
+                synthesis_at_digits(twofold_digits, c, attempt, work, exact, filter, unasked, true);
+            if (e == TLadderEnd::pass) {
+                c.interrupted = true;
+                return;
+            }
+            if (e == TLadderEnd::realised) {
+                for (const std::string& line : attempt)
+                    c.ui.log_line(line);
+                c.interrupted = false;
+                return;
+            }
+            twofold_tried = e != TLadderEnd::skipped;
+        }
+    }
     TLadderAnswers answers;
     std::vector<std::string> lines;
     TLadderEnd end = TLadderSynthesis<R>(c, lines, work, filter, answers, !widths.empty()).run();
     answers.replay = true;
     for (std::size_t k = 0; end == TLadderEnd::wider && k < widths.size(); ++k) {
+        if (widths[k] == twofold_digits && twofold_tried)
+            continue;
         std::vector<std::string> attempt;
         answers.next_answer = 0;
         const TLadderEnd e =

@@ -54,15 +54,18 @@ void arm_polynomials(const TPoleGroup<R>& g, TComplexPolyOf<R>& D, TComplexPolyO
     using Z = TComplexOf<R>;
     D = product_of_factors(g.poles);
     N = TComplexPolyOf<R>{};
-    N.degree = static_cast<int>(g.poles.size()) - 1;
+    const int m = D.degree;
+    N.degree = m - 1;
+    // Π_{j≠k} (s − p_j) = D/(s − p_k), by synthetic division from the top
+    // (D is monic): O(m) a pole rather than a product of m − 1 factors.
     for (std::size_t k = 0; k < g.poles.size(); ++k) {
-        std::vector<Z> others;
-        for (std::size_t j = 0; j < g.poles.size(); ++j)
-            if (j != k)
-                others.push_back(g.poles[j]);
-        const TComplexPolyOf<R> term = product_of_factors(others);
-        for (int i = 0; i <= term.degree; ++i)
-            N.coef[i] += g.residues[k] * term.coef[i];
+        const Z& p = g.poles[k];
+        Z q(1);  // the quotient's coefficient of s^(m−1)
+        N.coef[m - 1] += g.residues[k];
+        for (int i = m - 1; i >= 1; --i) {
+            q = D.coef[i] + p * q;
+            N.coef[i - 1] += g.residues[k] * q;
+        }
     }
 }
 
@@ -474,20 +477,35 @@ template <class R>
 void lattice_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& filter,
                        const TFilterOf<twofold>* exact)
 {
-    TComputation<R> own(c.params, c.ui, true, c.wide_pass);
-    own.tol = c.tol;
-    TLatticeAttempt first = lattice_at(own, work, filter);
     const auto finish = [&c](const TLatticeAttempt& kept) {
         for (const std::string& line : kept.lines)
             c.ui.log_line(line);
         c.interrupted = kept.failed;
     };
+    bool twofold_tried = false;
+    if constexpr (std::is_same_v<R, extended>) {
+        if (exact && work.n >= twofold_first_order) {
+            TFilter trial = filter;
+            TLatticeAttempt attempt;
+            twofold_tried = lattice_wider(twofold_digits, c, work, exact, trial, attempt);
+            if (attempt.sound) {
+                keep_lattice(trial, filter);
+                finish(attempt);
+                return;
+            }
+        }
+    }
+    TComputation<R> own(c.params, c.ui, true, c.wide_pass);
+    own.tol = c.tol;
+    TLatticeAttempt first = lattice_at(own, work, filter);
     if (first.sound || first.failed || first.none) {
         finish(first);
         return;
     }
     if constexpr (std::is_same_v<R, extended>) {
         for (const int digits : wider_synthesis_digits(0)) {
+            if (digits == twofold_digits && twofold_tried)
+                continue;
             TFilter trial = filter;
             TLatticeAttempt attempt;
             if (!lattice_wider(digits, c, work, exact, trial, attempt))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "numeric/complex.h"
 #include "numeric/horner.h"
@@ -298,12 +299,34 @@ TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out)
             horner(EE, Z(s * s), h, h1);
         return h / (To(2) * s * h1);
     };
+    // At twofold the product form in extended first: it holds the poles to
+    // extended's last digits at a tenth of the cost, and twofold then takes the
+    // two steps that reach its own, wherever the pass's poles started.
+    using X = TComplexOf<extended>;
+    std::vector<extended> a_near, b_near;
+    if constexpr (std::is_same_v<To, twofold>) {
+        for (const To& r : a)
+            a_near.push_back(to_extended(r));
+        for (const To& r : b)
+            b_near.push_back(to_extended(r));
+    }
+    const extended c_near = to_extended(out.P.cte);
+    const auto near_step = [&](const X& s) {
+        X h, h1;
+        feldtkeller_from_factors(X(s * s), out.px, a_near, b_near, c_near, h, h1);
+        return h / (extended(2) * s * h1);
+    };
     std::vector<int> partner(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i) {
         if (work.pole_im[i] < 0)
             continue;
         const Z start(out.pole_re[i], out.pole_im[i]);
         Z s = start;
+        if constexpr (std::is_same_v<To, twofold>) {
+            X near(work.pole_re[i], work.pole_im[i]);
+            if (made.from_roots && newton(near, near_step))
+                s = Z(To(near.re), To(near.im));
+        }
         if (!newton(s, pole_step) || !(s.re < 0))
             return made;
         const extended shift = to_extended(To(taxicab(Z(s - start)) / taxicab(s)));

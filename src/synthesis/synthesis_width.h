@@ -17,6 +17,13 @@
 // Twofold (extended twice, some 38 digits) counts as this many digits.
 inline constexpr int twofold_digits = 38;
 
+// From this order on, an extended pass's ladder and lattice lose their last
+// digits in extended for most filters (Cauer at 1/40 dB: 4 in 40 of orders 9 to
+// 12 keep them, all of orders 3 to 7): where the filter at twofold is at hand
+// they are synthesised there first, and in extended only when that is not
+// sound. It saves time only; either synthesis is checked as it always is.
+inline constexpr int twofold_first_order = 9;
+
 // The widths, in digits, a synthesis takes alone after a pass at `pass_digits`
 // (0 for extended): after extended, twofold and then the MPFR widths above it,
 // each from the filter made again from the zeros of X and Y (a Butterworth

@@ -264,6 +264,45 @@ void feldtkeller_from_factors(const TComplexOf<R>& u, int px, const std::vector<
     h1 = power1 * qa * qa + R(2) * power * qa * qa1 + R(2) * c2 * (qb * qb1);
 }
 
+// The same without the derivative: (−u)^px·Π(u + a_i)² + c²·Π(u + b_j)².
+template <class R>
+TComplexOf<R> feldtkeller_value(const TComplexOf<R>& u, int px, const std::vector<R>& a,
+                                const std::vector<R>& b, const R& c)
+{
+    using Z = TComplexOf<R>;
+    const auto product = [&u](const std::vector<R>& roots) {
+        Z q(R(1));
+        for (const R& r : roots)
+            q = q * (u + r);
+        return q;
+    };
+    const Z qa = product(a);
+    const Z qb = product(b);
+    Z power(R(1));
+    for (int i = 0; i < px; ++i)
+        power = power * (-u);
+    return power * (qa * qa) + (c * c) * (qb * qb);
+}
+
+// Newton's method whose derivative is known only to some digits, here
+// extended's: each step then gains those digits rather than doubling its own,
+// so it stops only once the step itself is far below the width's digits
+// (2^−100, the error after it below 2^−127 while the derivative holds 27 bits).
+template <class Step>
+bool newton_inexact_slope(TComplexOf<twofold>& z, Step step)
+{
+    const twofold small(std::ldexp(extended(1), -100));
+    for (int k = 0; k < 8; ++k) {
+        const TComplexOf<twofold> dz = step(z);
+        if (!is_finite(dz))
+            return false;
+        z = z - dz;
+        if (taxicab(dz) <= small * taxicab(z))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<int> wider_synthesis_digits(int pass_digits)
@@ -322,12 +361,30 @@ TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out)
             continue;
         const Z start(out.pole_re[i], out.pole_im[i]);
         Z s = start;
+        bool refined = false;
         if constexpr (std::is_same_v<To, twofold>) {
             X near(work.pole_re[i], work.pole_im[i]);
-            if (made.from_roots && newton(near, near_step))
+            if (made.from_roots && newton(near, near_step)) {
+                // H(s²) at twofold over 2s·H′(s²) in extended: the step is
+                // right to extended's digits, all that a start this close asks.
+                const auto value_step = [&](const Z& z) {
+                    const Z u = z * z;
+                    const Z h = feldtkeller_value(u, out.px, a, b, out.P.cte);
+                    const X u_near(to_extended(u.re), to_extended(u.im));
+                    X h_near, h1_near;
+                    feldtkeller_from_factors(u_near, out.px, a_near, b_near, c_near, h_near, h1_near);
+                    const X inverse = X(extended(1)) / (extended(2) * X(to_extended(z.re), to_extended(z.im)) * h1_near);
+                    return h * Z(To(inverse.re), To(inverse.im));
+                };
                 s = Z(To(near.re), To(near.im));
+                refined = newton_inexact_slope(s, value_step);
+                if (!refined)
+                    s = start;
+            }
         }
-        if (!newton(s, pole_step) || !(s.re < 0))
+        if (!refined && !newton(s, pole_step))
+            return made;
+        if (!(s.re < 0))
             return made;
         const extended shift = to_extended(To(taxicab(Z(s - start)) / taxicab(s)));
         if (shift > made.pole_shift)

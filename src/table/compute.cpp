@@ -488,10 +488,11 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
     start_from(left, work);
     std::optional<TFilterOf<twofold>> exact;
     const bool approximated = approximate_at(c, work, &exact);
+    // Where it left off matters only to a wider pass.
     TPassOutcome outcome;
-    outcome.left = width_cast<extended>(work);
     if (!c.widen_reason.empty()) {
         outcome.end = TPassEnd::widen;
+        outcome.left = width_cast<extended>(work);
         return outcome;
     }
     // In extended, F, P, E, the poles and the zeros again from the zeros of X
@@ -507,10 +508,12 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
         return outcome;
     }
     filter.digits = digits;
-    if (!realise(c, work, exact ? &*exact : nullptr, filter))
+    if (!realise(c, work, exact ? &*exact : nullptr, filter)) {
         outcome.end = TPassEnd::widen;
-    else
+        outcome.left = width_cast<extended>(work);
+    } else {
         filter.outcome.response_inexact = c.response_inexact;
+    }
     return outcome;
 }
 
@@ -613,10 +616,11 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         TPassUI pass(ui);
         TPassOutcome outcome = run_pass(st, pass, &pass, trial, digits, left);
         const TPassEnd end = outcome.end;
-        left = std::move(outcome.left);
-        predicted = std::max(predicted, predicted_width(left.n, transition_width(left)));
-        if (end == TPassEnd::widen)
+        if (end == TPassEnd::widen) {
+            left = std::move(outcome.left);
+            predicted = std::max(predicted, predicted_width(left.n, transition_width(left)));
             continue;
+        }
         pass.commit();
         filter = trial;
         st.interrupted = end == TPassEnd::stopped;

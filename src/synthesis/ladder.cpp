@@ -394,10 +394,12 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
     const Z w_over_s0 = monic_ratio(N, D, s0) / s0;
     const R& k = w_over_s0.re;
     const R& k_prime = w_over_s0.im;
-    const std::string refused = "* Impossível criar o zero em " + real(s0.re) + " " + real(s0.im) +
-                                "j com elementos positivos";
+    // Formed only when it is told: a ladder creates many zeros and refuses few.
+    const auto refused = [&] {
+        return "* Impossível criar o zero em " + real(s0.re) + " " + real(s0.im) + "j com elementos positivos";
+    };
     if (!isfinite(k) || !isfinite(k_prime)) {
-        fail_or_widen(refused);
+        fail_or_widen(refused());
         return;
     }
     if (!shift_is_realisable(k, k_prime) && !params_.permitir) {
@@ -409,15 +411,15 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
         // only if it then realises the filter.
         const R relative = sqrt(real_epsilon<R>());
         if (fabs(k_prime) >= std::max(c_.tol.tolm, R(relative * fabs(k)))) {
-            fail_or_widen(refused);
+            fail_or_widen(refused());
             return;
         }
         if (!may_widen() || !isfinite(k)) {
-            fail(refused);
+            fail(refused());
             return;
         }
         if (doubtful_refusal_.empty())
-            doubtful_refusal_ = refused;
+            doubtful_refusal_ = refused();
     }
     record(j, K() * k, R(0));
     for (int i = 1; i <= N.degree; ++i)
@@ -439,10 +441,11 @@ void TLadderSynthesis<R>::tank_extraction(int j)
         fail("* Não implementada extração de polo real");
         return;
     }
-    const std::string no_tank =
-        "* Impossível extrair o tanque do zero em " + real(sigma) + " " + real(omega) + "j";
+    const auto no_tank = [&] {
+        return "* Impossível extrair o tanque do zero em " + real(sigma) + " " + real(omega) + "j";
+    };
     if (D.degree < 2) {
-        fail_or_widen(no_tank);
+        fail_or_widen(no_tank());
         return;
     }
     remove_factor(D);
@@ -457,7 +460,7 @@ void TLadderSynthesis<R>::tank_extraction(int j)
     const R x3 = 1 / ((p0_ - (x2 / x1) * (B / A)) * x1);
     const R x4 = x3 * B / A;
     if (!isfinite(x1) || !isfinite(x2) || !isfinite(x3) || !isfinite(x4)) {
-        fail_or_widen(no_tank);
+        fail_or_widen(no_tank());
         return;
     }
     record(j, x3, x1, x4, x2);
@@ -570,16 +573,17 @@ TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& l
                               const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
                               TFilter& filter, TLadderAnswers& answers, bool wider_left)
 {
-    TFilterOf<To> wider;
+    TFilterOf<To> made;
+    const TFilterOf<To>* wider = &made;
     TFilterAtWidth at;
     if constexpr (std::is_same_v<To, twofold>) {
         if (exact) {
-            wider = *exact;
+            wider = exact;
             at = {true, true, 0};
         }
     }
     if (!at.usable)
-        at = filter_at_width(work, wider);
+        at = filter_at_width(work, made);
     if (!at.usable)
         return TLadderEnd::skipped;
     // Beyond twofold only a filter made again from its zeros is the pass's own.
@@ -590,7 +594,7 @@ TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& l
         return TLadderEnd::pass;
     TComputation<To> at_width(c.params, c.ui, c.automatic, true);
     at_width.choose_zero_order = c.choose_zero_order;
-    const TLadderEnd end = TLadderSynthesis<To>(at_width, lines, wider, filter, answers, wider_left).run();
+    const TLadderEnd end = TLadderSynthesis<To>(at_width, lines, *wider, filter, answers, wider_left).run();
     if (!at_width.widen_reason.empty() && c.widen(at_width.widen_reason))
         return TLadderEnd::pass;
     return end;

@@ -215,6 +215,15 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z
     const int n = static_cast<int>(poles.size());
     std::vector<Z> residues(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
+        // P is real: at the conjugate of a pole already taken, the conjugate residue.
+        int mirror = -1;
+        for (int j = 0; j < k && mirror < 0; ++j)
+            if (poles[j].re == poles[k].re && poles[j].im == -poles[k].im && poles[k].im != 0)
+                mirror = j;
+        if (mirror >= 0) {
+            residues[k] = conj(residues[mirror]);
+            continue;
+        }
         const Z value = work_.P.cte * horner(work_.P, poles[k]);
         Z product(1);
         for (int j = 0; j < n; ++j)

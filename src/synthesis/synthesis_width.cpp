@@ -113,21 +113,98 @@ struct TKRatio {
 };
 
 template <class R>
-TKRatio<R> k_ratio(const TFilterOf<R>& f, const R& w)
+TKRatio<R> k_ratio(const R& alfa, int px, const std::vector<R>& zeros_x, const std::vector<R>& zeros_y,
+                   const R& w)
 {
     const R u = w * w;
-    TKRatio<R> k{f.alfa, R(f.px) / w};
-    for (int i = 0; i < f.px; ++i)
+    TKRatio<R> k{alfa, R(px) / w};
+    for (int i = 0; i < px; ++i)
         k.ratio *= w;
-    for (const R& x : f.zeros_x) {
+    for (const R& x : zeros_x) {
         k.ratio *= (u - x) / (1 - x);
         k.log_slope += 2 * w / (u - x);
     }
-    for (const R& y : f.zeros_y) {
+    for (const R& y : zeros_y) {
         k.ratio *= (1 - y) / (1 - y * u);
         k.log_slope += 2 * w * y / (1 - y * u);
     }
     return k;
+}
+
+template <class R>
+TKRatio<R> k_ratio(const TFilterOf<R>& f, const R& w)
+{
+    return k_ratio(f.alfa, f.px, f.zeros_x, f.zeros_y, w);
+}
+
+// The ratio alone, its factors gathered into one quotient.
+template <class R>
+R k_ratio_value(const TFilterOf<R>& f, const R& w)
+{
+    const R u = w * w;
+    R above = f.alfa, below(1);
+    for (int i = 0; i < f.px; ++i)
+        above *= w;
+    for (const R& x : f.zeros_x) {
+        above *= u - x;
+        below *= 1 - x;
+    }
+    for (const R& y : f.zeros_y) {
+        above *= 1 - y;
+        below *= 1 - y * u;
+    }
+    return above / below;
+}
+
+std::vector<extended> rounded(const std::vector<twofold>& values)
+{
+    std::vector<extended> near;
+    for (const twofold& v : values)
+        near.push_back(to_extended(v));
+    return near;
+}
+
+template <class Step>
+bool newton_inexact_slope(TComplexOf<twofold>& z, Step step);
+
+// The band edge alfa·X = Yr at the width R from the pass's edge `wp`. At
+// twofold Newton's steps in extended first, then the ratio at twofold over its
+// slope in extended (as for the poles), the full iteration where that fails.
+template <class R>
+bool band_edge_from_zeros(const TFilterOf<R>& f, R& wp)
+{
+    using Z = TComplexOf<R>;
+    const auto full_step = [&f](const Z& z) {
+        const TKRatio<R> k = k_ratio(f, z.re);
+        return Z((k.ratio - 1) / (k.ratio * k.log_slope));
+    };
+    Z w(wp);
+    if constexpr (std::is_same_v<R, twofold>) {
+        using X = TComplexOf<extended>;
+        const std::vector<extended> zx = rounded(f.zeros_x), zy = rounded(f.zeros_y);
+        const extended alfa = to_extended(f.alfa);
+        const auto slope_near = [&](const extended& x) { return k_ratio(alfa, f.px, zx, zy, x); };
+        X near(to_extended(wp));
+        if (newton(near, [&](const X& z) {
+                const TKRatio<extended> k = slope_near(z.re);
+                return X((k.ratio - 1) / (k.ratio * k.log_slope));
+            })) {
+            w = Z(R(near.re));
+            const bool found = newton_inexact_slope(w, [&](const Z& z) {
+                const TKRatio<extended> k = slope_near(to_extended(z.re));
+                return Z((k_ratio_value(f, z.re) - 1) * R(1 / (k.ratio * k.log_slope)));
+            });
+            if (found && w.re > 0) {
+                wp = w.re;
+                return true;
+            }
+        }
+        w = Z(wp);
+    }
+    if (!newton(w, full_step) || !(w.re > 0))
+        return false;
+    wp = w.re;
+    return true;
 }
 
 // The zeros describe X and Y when there are as many as their free zeros and X,
@@ -173,16 +250,8 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
     using std::fabs;
     using std::sqrt;
     R wp = f.band_edge;
-    if (wp != 1) {
-        TComplexOf<R> w(wp);
-        const bool found = newton(w, [&f](const TComplexOf<R>& z) {
-            const TKRatio<R> k = k_ratio(f, z.re);
-            return TComplexOf<R>((k.ratio - 1) / (k.ratio * k.log_slope));
-        });
-        if (!found || !(w.re > 0))
-            return false;
-        wp = w.re;
-    }
+    if (wp != 1 && !band_edge_from_zeros(f, wp))
+        return false;
     const R wp2 = wp * wp;
     a.clear();
     b.clear();

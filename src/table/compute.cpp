@@ -612,17 +612,25 @@ void compute_filter(TState& st, TUserInterface& ui, int i, TFilter& filter)
         if (digits > 0)
             ui.show_progress("Filtro " + fmt_int(i) + " de " + fmt_int(st.table.nfil) + ", " +
                              fmt_int(digits) + " dígitos");
-        TFilter trial = filter;
+        // The pass works on the filter itself; one that needs more digits
+        // leaves it as it was.
+        const TFilter before = filter;
         TPassUI pass(ui);
-        TPassOutcome outcome = run_pass(st, pass, &pass, trial, digits, left);
+        TPassOutcome outcome;
+        try {
+            outcome = run_pass(st, pass, &pass, filter, digits, left);
+        } catch (...) {
+            filter = before;
+            throw;
+        }
         const TPassEnd end = outcome.end;
         if (end == TPassEnd::widen) {
+            filter = before;
             left = std::move(outcome.left);
             predicted = std::max(predicted, predicted_width(left.n, transition_width(left)));
             continue;
         }
         pass.commit();
-        filter = trial;
         st.interrupted = end == TPassEnd::stopped;
         filter.results_stale = st.interrupted;
         if (end == TPassEnd::kept && digits > 0)

@@ -69,6 +69,27 @@ void arm_polynomials(const TPoleGroup<R>& g, TComplexPolyOf<R>& D, TComplexPolyO
     }
 }
 
+// Whether group b holds exactly the conjugates of group a's poles, and their
+// residues the conjugates of a's.
+template <class R>
+bool conjugate_groups(const TPoleGroup<R>& a, const TPoleGroup<R>& b)
+{
+    if (a.poles.size() != b.poles.size())
+        return false;
+    std::vector<bool> taken(b.poles.size(), false);
+    for (std::size_t k = 0; k < a.poles.size(); ++k) {
+        bool found = false;
+        for (std::size_t j = 0; j < b.poles.size() && !found; ++j) {
+            if (taken[j] || !(b.poles[j] == conj(a.poles[k])) || !(b.residues[j] == conj(a.residues[k])))
+                continue;
+            taken[j] = found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 template <class R>
 class TLatticeSynthesis {
 public:
@@ -245,6 +266,30 @@ void TLatticeSynthesis<R>::expand_arms(const std::vector<Z>& poles, const std::v
         TPoleGroup<R>& g = ((i % 2) ^ ((n / 2) % 2)) == 1 ? A : B;
         g.poles.push_back(poles[i - 1]);
         g.residues.push_back(residues[i - 1]);
+    }
+    // For an even order each arm holds the conjugates of the other's poles:
+    // B's immittance is then A's with every coefficient conjugated, and so is
+    // its expansion, element by element (complex arithmetic commutes with
+    // conjugation exactly), lines logged included.
+    if (n % 2 == 0 && conjugate_groups(A, B)) {
+        TComplexPolyOf<R> DA, NA;
+        arm_polynomials(A, DA, NA);
+        const Z factor(R(0), R(-1));
+        for (int i = 0; i <= DA.degree; ++i)
+            DA.coef[i] = DA.coef[i] / factor;
+        const std::size_t first_line = lines_.size();
+        expand(DA, NA, f_.lat_a);
+        if (c_.interrupted)
+            return;
+        const std::vector<std::string> own(lines_.begin() + static_cast<std::ptrdiff_t>(first_line), lines_.end());
+        lines_.insert(lines_.end(), own.begin(), own.end());
+        f_.lat_b = f_.lat_a;
+        for (int i = 1; i <= f_.lat_b.count; ++i) {
+            extended& im = f_.lat_b.elements[i].value.im;
+            if (im != 0)
+                im = -im;
+        }
+        return;
     }
     TComplexPolyOf<R> DA, NA, DB, NB;
     arm_polynomials(A, DA, NA);

@@ -156,9 +156,10 @@ std::vector<R> probe_frequencies(const TFilterOf<R>& f)
     for (const extended candidate : candidates) {
         const R w(candidate);
         bool near_zero = false;
+        // |jw − z| < |z|/50, in squares: no square root at every zero.
         for (int t = 1; t <= f.P.degree && t <= max_order; ++t) {
             const TComplexOf<R> z(f.zero_re[t], f.zero_im[t]);
-            if (magnitude(TComplexOf<R>(R(0), w) - z) < magnitude(z) / 50)
+            if (2500 * squared_magnitude(TComplexOf<R>(TComplexOf<R>(R(0), w) - z)) < squared_magnitude(z))
                 near_zero = true;
         }
         if (!near_zero)

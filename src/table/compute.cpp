@@ -234,16 +234,19 @@ R stored_response_error(const TFilterOf<R>& work)
     for (const TExtreme& x : extremes) {
         const Z s(R(0), x.w);
         const R stored = squared_magnitude(stored_transfer(work, x.w));
+        // Each ratio |r|/|jw − r| as the root of a ratio of squares: one root
+        // where two moduli took two.
+        using std::sqrt;
         R sensitivity(0);
         for (int i = 1; i <= work.E.degree; ++i) {
             const Z pole(work.pole_re[i], work.pole_im[i]);
-            sensitivity += magnitude(pole) / magnitude(Z(s - pole));
+            sensitivity += sqrt(squared_magnitude(pole) / squared_magnitude(Z(s - pole)));
         }
         for (int i = 1; i <= work.P.degree; ++i) {
             const Z zero(work.zero_re[i], work.zero_im[i]);
-            const R distance = magnitude(Z(s - zero));
+            const R distance = squared_magnitude(Z(s - zero));
             if (distance > 0)
-                sensitivity += magnitude(zero) / distance;
+                sensitivity += sqrt(squared_magnitude(zero) / distance);
         }
         const R rounding = 4 * eps * sensitivity;
         worst = max(worst, R(fabs(stored - x.wanted) / x.wanted - rounding));

@@ -3,6 +3,8 @@
 // that computes without any question to the user.
 //
 // Run: ./build/bench/ondrel_bench
+// BM_Table100Orders3To12 beside scipy's ellipap on the same filters, in the
+// same run: bench/compare_scipy.sh
 
 #include <benchmark/benchmark.h>
 

@@ -221,10 +221,13 @@ R lattice_response_error(const TFilterOf<R>& f, const TLatticeNet& a, const TLat
                          bool expandirz)
 {
     using std::max;
+    using std::sqrt;
     R worst(0);
+    // The moduli as square roots of their squares (no hypot: these are far
+    // from overflow, and hypot in extended costs as much as the transfer).
     for (const R& w : probe_frequencies(f)) {
-        const R wanted = magnitude(transfer_at(f.P, f.E, w));
-        const R realised = magnitude(lattice_transfer(f.n, a, b, expandirz, w));
+        const R wanted = sqrt(squared_magnitude(transfer_at(f.P, f.E, w)));
+        const R realised = sqrt(squared_magnitude(lattice_transfer(f.n, a, b, expandirz, w)));
         if (wanted > 0) {
             const R scale = max(wanted, R(lattice_floor));
             const R error = relative_error(R(realised - wanted + scale), scale);

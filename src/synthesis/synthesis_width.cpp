@@ -286,11 +286,13 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
     f.P.cte = c;
     f.band_edge = wp;
     // Each stored zero ±j·Ω becomes the exact one nearest it.
+    std::vector<R> roots_b;
+    for (const R& bj : b)
+        roots_b.push_back(sqrt(bj));
     for (int i = 1; i <= f.P.degree && i <= max_order; ++i) {
         const R omega = fabs(f.zero_im[i]);
         R best(-1), nearest(0);
-        for (const R& bj : b) {
-            const R candidate = sqrt(bj);
+        for (const R& candidate : roots_b) {
             const R distance = fabs(candidate - omega);
             if (best < 0 || distance < best) {
                 best = distance;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "model/text_forms.h"
@@ -274,60 +273,9 @@ TSystemOf<R> make_system(int m)
                         std::vector<R>(static_cast<std::size_t>(m) + 2, R(0)));
 }
 
-namespace {
-
-// Extended: Gaussian elimination with the same pivots and the same test of
-// singularity, then back substitution: a third of Gauss–Jordan's products,
-// which the exchange's Newton step pays at every cycle.
-bool eliminate_by_substitution(TSystemOf<extended>& A, int m, const extended& tolp)
-{
-    using std::fabs;
-    std::vector<extended> scale(static_cast<std::size_t>(m) + 1, 0);
-    for (int r = 1; r <= m; ++r)
-        for (int j = 1; j <= m; ++j)
-            scale[r] = std::max(scale[r], fabs(A[r][j]));
-    for (int i = 1; i <= m; ++i) {
-        int pivot_row = i;
-        extended biggest = 0;
-        for (int r = i; r <= m; ++r) {
-            if (fabs(A[r][i]) > biggest) {
-                biggest = fabs(A[r][i]);
-                pivot_row = r;
-            }
-        }
-        if (pivot_row != i) {
-            std::swap(A[i], A[pivot_row]);
-            std::swap(scale[i], scale[pivot_row]);
-        }
-        const extended pivot = A[i][i];
-        if (!(fabs(pivot) >= tolp * scale[i]) || pivot == 0)
-            return false;
-        const std::vector<extended>& row = A[i];
-        for (int r = i + 1; r <= m; ++r) {
-            const extended factor = A[r][i] / pivot;
-            if (factor == 0)
-                continue;
-            std::vector<extended>& target = A[r];
-            for (int j = i + 1; j <= m + 1; ++j)
-                target[j] -= factor * row[j];
-        }
-    }
-    for (int i = m; i >= 1; --i) {
-        extended sum = A[i][m + 1];
-        for (int j = i + 1; j <= m; ++j)
-            sum -= A[i][j] * A[j][m + 1];
-        A[i][m + 1] = sum / A[i][i];
-    }
-    return true;
-}
-
-}  // namespace
-
 template <class R>
 bool eliminate(TSystemOf<R>& A, int m, const R& tolp)
 {
-    if constexpr (std::is_same_v<R, extended>)
-        return eliminate_by_substitution(A, m, tolp);
     using std::fabs;
     std::vector<R> scale(static_cast<std::size_t>(m) + 1, R(0));
     for (int r = 1; r <= m; ++r)

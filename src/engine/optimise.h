@@ -36,9 +36,8 @@ void optimise_step(TComputation<R>& c, TPolyOf<R>& P, const TPolyOf<R>& Q,
 template <class R>
 TRootsOf<R> extreme_roots(TComputation<R>& c, const TPolyOf<R>& M);
 
-// Gauss-Jordan elimination with partial pivoting (in extended, Gaussian
-// elimination with the same pivots and back substitution); the solution is left
-// in column m+1, the rest of A is scratch. False when a pivot falls below tolp times the largest entry of its row as
+// Gauss-Jordan elimination with partial pivoting; the solution is left in column
+// m+1. False when a pivot falls below tolp times the largest entry of its row as
 // the row was given: a pivot is judged against its own row, so that a well-posed
 // system of large or small entries is never called singular.
 template <class R>

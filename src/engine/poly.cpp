@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "numeric/twofold.h"
@@ -132,8 +133,16 @@ void poly_monic(TPolyOf<R>& p, const R& toln)
         return;
     const R c = p.coef[p.degree];
     p.cte *= c;
-    for (int i = 0; i <= p.degree; ++i)
-        p.coef[i] /= c;
+    if constexpr (std::is_same_v<R, twofold>) {
+        // At twofold a quotient costs three products: one reciprocal, then
+        // products, each within a few units of twofold's last place.
+        const R inverse = R(1) / c;
+        for (int i = 0; i < p.degree; ++i)
+            p.coef[i] *= inverse;
+    } else {
+        for (int i = 0; i <= p.degree; ++i)
+            p.coef[i] /= c;
+    }
     p.coef[p.degree] = 1;
 }
 

@@ -512,10 +512,17 @@ void TLadderSynthesis<R>::remove_factor(TPolyOf<R>& p)
     using std::fabs;
     const int d = p.degree;
     TPolyOf<R> Q;
+    // At twofold by the reciprocal of p0: a quotient there costs three products.
+    R inverse(0);
+    if constexpr (std::is_same_v<R, twofold>)
+        inverse = R(1) / p0_;
     for (int i = 0; i <= d; ++i) {
         const R older = i >= 2 ? Q.coef[i - 2] : R(0);
         const R old = i >= 1 ? Q.coef[i - 1] : R(0);
-        Q.coef[i] = (p.coef[i] - older - old * p1_) / p0_;
+        if constexpr (std::is_same_v<R, twofold>)
+            Q.coef[i] = (p.coef[i] - older - old * p1_) * inverse;
+        else
+            Q.coef[i] = (p.coef[i] - older - old * p1_) / p0_;
     }
     const R top = d >= 0 ? R(fabs(Q.coef[d])) : R(0);
     const R next = d >= 1 ? R(fabs(Q.coef[d - 1])) : R(0);

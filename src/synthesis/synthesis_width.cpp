@@ -514,10 +514,17 @@ template TFilterAtWidth filter_at_width(const TFilterOf<wide>&, TFilterOf<wide>&
 
 std::optional<TFilterOf<twofold>> refine_from_zeros(TFilterOf<extended>& work)
 {
-    TFilterOf<twofold> exact;
+    std::optional<TFilterOf<twofold>> exact(std::in_place);
+    if (!refine_from_zeros(work, *exact))
+        exact.reset();
+    return exact;
+}
+
+bool refine_from_zeros(TFilterOf<extended>& work, TFilterOf<twofold>& exact)
+{
     const TFilterAtWidth at = filter_at_width(work, exact);
     if (!at.usable || !at.from_roots)
-        return std::nullopt;
+        return false;
     work.F = width_cast<extended>(exact.F);
     work.P = width_cast<extended>(exact.P);
     work.E = width_cast<extended>(exact.E);
@@ -526,7 +533,7 @@ std::optional<TFilterOf<twofold>> refine_from_zeros(TFilterOf<extended>& work)
     work.pole_im = width_cast<extended>(exact.pole_im);
     work.zero_re = width_cast<extended>(exact.zero_re);
     work.zero_im = width_cast<extended>(exact.zero_im);
-    return exact;
+    return true;
 }
 
 bool zeros_describe_filter(const TFilterOf<extended>& work)

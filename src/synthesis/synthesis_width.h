@@ -56,6 +56,9 @@ TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out);
 // syntheses; nothing when the zeros do not describe the filter (the pass's own
 // values then stand).
 std::optional<TFilterOf<twofold>> refine_from_zeros(TFilterOf<extended>& work);
+// The same into `exact`; false, `work` untouched, where the zeros do not
+// describe the filter.
+bool refine_from_zeros(TFilterOf<extended>& work, TFilterOf<twofold>& exact);
 
 // Whether the zeros of X and Y that the exchange left describe the filter, so
 // that refine_from_zeros may make it from them.

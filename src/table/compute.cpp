@@ -318,13 +318,14 @@ bool poles_and_zeros_at_twofold(TComputation<extended>& c, TFilterOf<extended>& 
         sort_roots(zeros, trial.P.degree, false);
         copy_roots(zeros, trial.zero_re, trial.zero_im);
     }
-    std::optional<TFilterOf<twofold>> made = refine_from_zeros(trial);
-    if (!made || !poles_distinct(*made))
+    exact.emplace();
+    if (!refine_from_zeros(trial, *exact) || !poles_distinct(*exact)) {
+        exact.reset();
         return false;
+    }
     trial.poles_found = true;
     trial.zeros_found = trial.P.degree > 0;
     work = std::move(trial);
-    exact = std::move(made);
     return true;
 }
 

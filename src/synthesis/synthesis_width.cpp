@@ -255,8 +255,9 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
     const R wp2 = wp * wp;
     a.clear();
     b.clear();
+    const R inverse_wp2 = 1 / wp2;
     for (const R& x : f.zeros_x)
-        a.push_back(x / wp2);
+        a.push_back(x * inverse_wp2);
     for (const R& y : f.zeros_y)
         b.push_back(1 / (y * wp2));
     // |F(j)| = Π|1 − a_i|, |P(j)| = c·Π|b_j − 1|.
@@ -265,7 +266,7 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
         f_at_j *= fabs(1 - ai);
     for (const R& bj : b)
         p_at_j *= fabs(bj - 1);
-    const R c = f_at_j / (f.epsilon * k_ratio(f, wp).ratio * p_at_j);
+    const R c = f_at_j / (f.epsilon * k_ratio_value(f, wp) * p_at_j);
     const auto expand = [](int zeros_at_origin, const std::vector<R>& roots) {
         TPolyOf<R> p;
         p.degree = zeros_at_origin;

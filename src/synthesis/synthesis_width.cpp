@@ -52,11 +52,10 @@ TPolyOf<R> feldtkeller_sum(const TPolyOf<R>& F, const TPolyOf<R>& P)
 // accuracy): the digits double at each step, so at most eight steps reach any
 // width; it stops once the step is below the square root of the rounding level,
 // the next one being then below the rounding itself.
+// Newton's steps until one is below `small` relative to z, at most eight.
 template <class R, class Step>
-bool newton(TComplexOf<R>& z, Step step)
+bool newton_until(TComplexOf<R>& z, Step step, const R& small)
 {
-    using std::sqrt;
-    const R small = sqrt(real_epsilon<R>()) / 64;
     for (int k = 0; k < 8; ++k) {
         const TComplexOf<R> dz = step(z);
         if (!is_finite(dz))
@@ -66,6 +65,23 @@ bool newton(TComplexOf<R>& z, Step step)
             return true;
     }
     return false;
+}
+
+template <class R, class Step>
+bool newton(TComplexOf<R>& z, Step step)
+{
+    using std::sqrt;
+    return newton_until(z, step, R(sqrt(real_epsilon<R>()) / 64));
+}
+
+// Newton's method whose derivative is known only to some digits, here
+// extended's: each step then gains those digits rather than doubling its own,
+// so it stops only once the step itself is far below the width's digits
+// (2^−100, the error after it below 2^−127 while the derivative holds 27 bits).
+template <class Step>
+bool newton_inexact_slope(TComplexOf<twofold>& z, Step step)
+{
+    return newton_until(z, step, twofold(std::ldexp(extended(1), -100)));
 }
 
 // E(s) = k·Π(s − p) as real factors: s − p for a real pole, s² − 2·Re p·s + |p|²
@@ -163,9 +179,6 @@ std::vector<extended> rounded(const std::vector<twofold>& values)
         near.push_back(to_extended(v));
     return near;
 }
-
-template <class Step>
-bool newton_inexact_slope(TComplexOf<twofold>& z, Step step);
 
 // The band edge alfa·X = Yr at the width R from the pass's edge `wp`. At
 // twofold Newton's steps in extended first, then the ratio at twofold over its
@@ -354,25 +367,6 @@ TComplexOf<R> feldtkeller_value(const TComplexOf<R>& u, int px, const std::vecto
     for (int i = 0; i < px; ++i)
         power = power * (-u);
     return power * (qa * qa) + (c * c) * (qb * qb);
-}
-
-// Newton's method whose derivative is known only to some digits, here
-// extended's: each step then gains those digits rather than doubling its own,
-// so it stops only once the step itself is far below the width's digits
-// (2^−100, the error after it below 2^−127 while the derivative holds 27 bits).
-template <class Step>
-bool newton_inexact_slope(TComplexOf<twofold>& z, Step step)
-{
-    const twofold small(std::ldexp(extended(1), -100));
-    for (int k = 0; k < 8; ++k) {
-        const TComplexOf<twofold> dz = step(z);
-        if (!is_finite(dz))
-            return false;
-        z = z - dz;
-        if (taxicab(dz) <= small * taxicab(z))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace

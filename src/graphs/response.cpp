@@ -288,6 +288,7 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
     std::vector<double> y(static_cast<std::size_t>(columns.count()));
     std::vector<TPoint> drawn;
     const int nfil = std::clamp(c.table.nfil, 0, max_filters);
+    drawn.reserve(static_cast<std::size_t>(nfil) * y.size());
     for (int i = 1; i <= nfil; ++i) {
         if (c.table.filters[i].results_stale)
             continue;

@@ -17,7 +17,7 @@ void BM_PlotResponse(benchmark::State& state)
 {
     TParams params;
     TGraphState graphs;
-    TNoUI ui;
+    TQuietUI ui;
     TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
     const int kind = static_cast<int>(state.range(0));
@@ -34,7 +34,7 @@ void BM_PlotPolesZeros(benchmark::State& state)
 {
     TParams params;
     TGraphState graphs;
-    TNoUI ui;
+    TQuietUI ui;
     TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
     int step = 0;

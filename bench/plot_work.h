@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "quiet_ui.h"
 #include "graphs/canvas.h"
 #include "graphs/graph_state.h"
 #include "model/filter.h"
-#include "model/user_interface.h"
 
 inline constexpr int paint_box_width = 1920;
 
@@ -35,20 +35,6 @@ public:
     int paint_box_height() override { return 1000; }
     void set_caption(const std::string&) override {}
     void show_window() override {}
-};
-
-// Answers nothing and logs nothing.
-class TNoUI : public TUserInterface {
-public:
-    bool ask_yes_no(const std::string&) override { return false; }
-    void ask_int(const std::string&, std::int32_t&) override {}
-    void ask_real(const std::string&, extended&) override {}
-    std::optional<std::string> choose_open_file() override { return {}; }
-    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
-    void show_error(const std::string&) override {}
-
-protected:
-    void write_log_line(const std::string&) override {}
 };
 
 // The table of 100 filters of order 40, built once.

@@ -31,7 +31,7 @@ std::vector<double> step_frequencies(int step)
 {
     TParams params;
     TGraphState graphs;
-    TNoUI ui;
+    TQuietUI ui;
     TGraphContext context{highest_order_table(), params, graphs, ui};
     TNullCanvas canvas;
     const TRanges r = zoom_step(kind_magnitude, step);

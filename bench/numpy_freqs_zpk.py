@@ -6,11 +6,14 @@
 # (ondrel_plot_work), so that both do the same work; the script checks that
 # its magnitudes agree with the program's, times freqs_zpk plus 20·log10|h|
 # per repaint as the benchmark cycles through the zoom steps, runs
-# BM_PlotResponse/2 right after, and prints both times and their ratio.
+# BM_PlotResponse/2 between two sets of numpy's rounds, and prints both times
+# and their ratio.
 #
 # Run (Debian's numpy and scipy: apt-get install python3-scipy), both in one run:
 #   /usr/bin/python3 bench/numpy_freqs_zpk.py build
-# The repaints are timed in turn, 3 rounds of each by default (--rounds N).
+# Each side is timed in rounds (5 by default, --rounds N: a round of numpy is one
+# repaint at each zoom step, a round of the program one repetition of the
+# benchmark) and the least time counts.
 
 import argparse
 import json
@@ -57,27 +60,31 @@ def repaint(filters, w):
 
 
 def time_repaints(filters, frequencies, rounds):
-    """Seconds of real and CPU time per repaint, the zoom steps in turn."""
-    repaints = rounds * len(frequencies)
-    real, cpu = time.perf_counter(), time.process_time()
-    for i in range(repaints):
-        repaint(filters, frequencies[i % len(frequencies)])
-    return (time.perf_counter() - real) / repaints, (time.process_time() - cpu) / repaints
+    """Seconds of real and CPU time per repaint, the least of `rounds` rounds through the zoom steps."""
+    real_times, cpu_times = [], []
+    for _ in range(rounds):
+        real, cpu = time.perf_counter(), time.process_time()
+        for w in frequencies:
+            repaint(filters, w)
+        real_times.append((time.perf_counter() - real) / len(frequencies))
+        cpu_times.append((time.process_time() - cpu) / len(frequencies))
+    return min(real_times), min(cpu_times)
 
 
-def program_time(build):
-    """BM_PlotResponse/2's real and CPU time per repaint, in seconds."""
+def program_time(build, rounds):
+    """BM_PlotResponse/2's real and CPU time per repaint, in seconds, the least of `rounds` repetitions."""
     out = subprocess.run([str(build / "bench" / "ondrel_bench"), "--benchmark_filter=^BM_PlotResponse/2$",
-                          "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
-    run = json.loads(out)["benchmarks"][0]
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
-    return run["real_time"] * scale, run["cpu_time"] * scale
+                          f"--benchmark_repetitions={rounds}", "--benchmark_format=json"],
+                         check=True, capture_output=True, text=True).stdout
+    runs = [r for r in json.loads(out)["benchmarks"] if r.get("run_type") == "iteration"]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[runs[0]["time_unit"]]
+    return min(r["real_time"] for r in runs) * scale, min(r["cpu_time"] for r in runs) * scale
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", type=pathlib.Path, help="the build folder (holds bench/ondrel_bench)")
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
 
     work = subprocess.run([str(args.build / "bench" / "ondrel_plot_work")], check=True, capture_output=True,
@@ -92,8 +99,9 @@ def main():
     if not largest < 1e-7:
         sys.exit("the program and numpy do not compute the same magnitudes")
 
+    # On a shared machine the least of several rounds is the time of the work itself.
     numpy_real, numpy_cpu = time_repaints(filters, frequencies, args.rounds)
-    ours_real, ours_cpu = program_time(args.build)
+    ours_real, ours_cpu = program_time(args.build, args.rounds)
     numpy_real_again, numpy_cpu_again = time_repaints(filters, frequencies, args.rounds)
     numpy_real, numpy_cpu = min(numpy_real, numpy_real_again), min(numpy_cpu, numpy_cpu_again)
     print(f"{'per repaint':24s}{'real ms':>10s}{'CPU ms':>10s}")

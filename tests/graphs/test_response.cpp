@@ -875,8 +875,9 @@ TEST_F(ResponseTest, RealLadderBesideTheIdealCurve)
                 ++real_points;
                 const extended y = value(c.kind, column_to_frequency(graphs, p.x));
                 // Rows held on the area's edges, and the phase's turn from 180° to −180°, aside.
-                if (y > c.ymin && y < c.ymax && std::fabs(y) < 179)
+                if (y > c.ymin && y < c.ymax && std::fabs(y) < 179) {
                     EXPECT_NEAR(p.y, row_of(y), 1) << "kind " << c.kind << " at column " << p.x;
+                }
             }
         }
         EXPECT_GT(real_points, 600u) << c.kind;

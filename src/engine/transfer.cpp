@@ -335,11 +335,14 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
         r.root_im[i] = radius * sin(theta / 2);
     }
     pair_conjugates(r, n);
-    c.ui.log_line("- Polos calculados");
+    // Unpolished, the poles are not yet those of the filter: the caller tells.
+    if (polish)
+        c.ui.log_line("- Polos calculados");
     made.E = expand_e(c, r, n, F, P);
     if (c.interrupted)
         return made;
-    c.ui.log_line("- E(s) calculado");
+    if (polish)
+        c.ui.log_line("- E(s) calculado");
     return made;
 }
 

@@ -51,7 +51,8 @@ struct TPolesOf {
 // narrower width): they are polished, and the roots are searched afresh only
 // when that does not bring them to the accuracy asked. Without `polish` the
 // starts (or the roots as the search leaves them) are taken as they are, for a
-// caller that refines them itself at a wider width and checks them there.
+// caller that refines them itself at a wider width and checks them there (and
+// logs them then).
 template <class R>
 TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
                         const std::vector<TComplexOf<R>>& start = {}, bool polish = true);

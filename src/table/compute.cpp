@@ -359,6 +359,10 @@ bool approximate_at(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilte
             at_twofold = poles_and_zeros_at_twofold(c, work, *exact);
         if (c.interrupted)
             return false;
+        if (at_twofold) {
+            c.ui.log_line("- Polos calculados");
+            c.ui.log_line("- E(s) calculado");
+        }
         if (at_twofold && work.P.degree > 0) {
             c.ui.log_line("Calculando zeros");
             c.ui.log_line("- Zeros calculados");

@@ -26,12 +26,13 @@ struct TOptimised {
 // The filter's X and Y optimised at `digits`, in an automatic pass.
 TOptimised optimised_at(int digits, int n, int px, int py, extended Amax, extended Amin, int bound)
 {
+    const TWidthScope width(digits);
     TState st;
     TScriptedUI ui;
     const TFilter& f = set_filter(st, 1, n, px, py, Amax, Amin);
     TComputation<wide> c(st.params, ui, true, true);
     c.extreme_search_bound = bound;
-    TOptimised o{working_filter<wide>(f)};
+    TOptimised o{working_filter<wide>(f), 0, 0, {}};
     optimise_filter(c, o.work);
     EXPECT_FALSE(c.interrupted) << c.widen_reason;
     o.searches = c.extreme_searches;
@@ -101,13 +102,15 @@ TEST(ExtremeSearchTest, ConvergesInAHandfulOfStepsOnNarrowTransitions)
         // stationary point: the rounding of 60 digits, not more.
         const TFilterOf<wide>& w = o.work;
         for (int k = 1; k <= extreme_count(w.n, w.px); ++k)
-            if (w.wx[k] > 0)
+            if (w.wx[k] > 0) {
                 EXPECT_LT(stationarity(w.px, w.zeros_x, w.zeros_y, w.wx[k] * w.wx[k]), wide(1E-20L))
                     << "passband extreme " << k;
+            }
         for (int k = 1; k <= extreme_count(w.n, w.py); ++k)
-            if (w.wy[k] > 0)
+            if (w.wy[k] > 0) {
                 EXPECT_LT(stationarity(w.py, w.zeros_y, w.zeros_x, w.wy[k] * w.wy[k]), wide(1E-20L))
                     << "stopband extreme " << k;
+            }
     }
 }
 

@@ -18,14 +18,6 @@ std::string text(const W& x)
     return x.str(3, std::ios_base::scientific);
 }
 
-TParams without_networks()
-{
-    TParams params;
-    params.salvarladder = false;
-    params.salvarsem = false;
-    return params;
-}
-
 void expect_no_warning(const std::vector<std::string>& log, const std::string& name)
 {
     for (const std::string& line : log)

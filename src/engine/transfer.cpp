@@ -299,7 +299,7 @@ constexpr int refine_digits = 40;
 
 template <class R>
 TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
-                        const std::vector<TComplexOf<R>>& start)
+                        const std::vector<TComplexOf<R>>& start, const TFeldtkellerRatioOf<R>& product_form)
 {
     using std::cos;
     using std::hypot;
@@ -309,6 +309,11 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
     const int n = EE.degree;
     TPolesOf<R> made;
     TRootsOf<R>& r = made.poles;
+    const auto polish = [&]() {
+        if (product_form)
+            return polish_roots_on(r, n, feldtkeller_polish_iterations, product_form);
+        return polish_feldtkeller_roots(r, n, F, P);
+    };
     R rounding(1);
     if (static_cast<int>(start.size()) == n) {
         for (int i = 1; i <= n; ++i) {
@@ -316,15 +321,17 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
             r.root_re[i] = u.re;
             r.root_im[i] = u.im;
         }
-        rounding = polish_feldtkeller_roots(r, n, F, P);
+        rounding = polish();
     }
     if (rounding > R(root_accuracy)) {
         r = find_roots(c, EE, false);
         if (c.interrupted)
             return made;
-        rounding = polish_feldtkeller_roots(r, n, F, P);
+        rounding = polish();
     }
-    if (rounding > R(root_accuracy) && c.widen("polos imprecisos"))
+    made.rounding = rounding;
+    const bool kept_imprecise = rounding > R(root_accuracy) && product_form;
+    if (rounding > R(root_accuracy) && !kept_imprecise && c.widen("polos imprecisos"))
         return made;
     sort_roots(r, n, true);
     // Each root u gives the pole −√u in the left half plane.
@@ -336,7 +343,12 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
     }
     pair_conjugates(r, n);
     c.ui.log_line("- Polos calculados");
-    made.E = expand_e(c, r, n, F, P);
+    if (kept_imprecise) {
+        TComputation<R> unchecked(c.params, c.ui, true, c.wide_pass);
+        made.E = expand_e(unchecked, r, n, F, P);
+    } else {
+        made.E = expand_e(c, r, n, F, P);
+    }
     if (c.interrupted)
         return made;
     c.ui.log_line("- E(s) calculado");
@@ -481,7 +493,8 @@ R root_angle(const R& re, const R& im)
     template void poly_w_to_s(TPolyOf<R>&);                                                       \
     template TPolyOf<R> poly_mirror_product(const TPolyOf<R>&);                                   \
     template TPolesOf<R> poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,      \
-                                     const std::vector<TComplexOf<R>>&);                          \
+                                     const std::vector<TComplexOf<R>>&,                           \
+                                     const TFeldtkellerRatioOf<R>&);                              \
     template TPolyOf<R> e_from_poles(TComputation<R>&, const TRootsOf<R>&, int, const R&);        \
     template R root_angle(const R&, const R&);
 

@@ -52,11 +52,11 @@ TPolyOf<R> feldtkeller_sum(const TPolyOf<R>& F, const TPolyOf<R>& P)
 // width; it stops once the step is below the square root of the rounding level,
 // the next one being then below the rounding itself.
 template <class R, class Step>
-bool newton(TComplexOf<R>& z, Step step)
+bool newton(TComplexOf<R>& z, Step step, int steps = 8)
 {
     using std::sqrt;
     const R small = sqrt(real_epsilon<R>()) / 64;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < steps; ++k) {
         const TComplexOf<R> dz = step(z);
         if (!is_finite(dz))
             return false;
@@ -161,6 +161,11 @@ bool zeros_describe_x_and_y(const TFilterOf<R>& f)
     return agrees(f.X, f.px, f.zeros_x) && agrees(f.Y, f.py, f.zeros_y);
 }
 
+// Newton's steps for the band edge from above it: the coefficient form may
+// leave the pass's edge some 1e-4 off (Cauer 17 at 1/40 dB in extended), and
+// from there the steps take a dozen.
+constexpr int band_edge_steps = 32;
+
 // Product-form Newton's steps for the band edge (alfa·X = Yr from the pass's
 // edge) when the pass normalised it, then F = s^px·Π(s² + a_i), a_i = x_i/wp²,
 // and P = c·Π(s² + b_j), b_j = 1/(y_j·wp²), with c from |K(j)| = epsilon·ratio(wp);
@@ -173,11 +178,23 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
     using std::sqrt;
     R wp = f.band_edge;
     if (wp != 1) {
+        // The last passband extreme touches 1 just below the edge (Cauer 17 at
+        // 1/40 dB: 3e-6 below it), a double root that draws Newton's steps from
+        // the left: they start where the ratio exceeds 1, above the edge, and from
+        // there the convex ratio leads them down to it alone.
+        R nudge = wp * R(1E-15L);
+        for (int k = 0; k < 64 && k_ratio(f, wp).ratio < 1; ++k) {
+            wp += nudge;
+            nudge *= 2;
+        }
         TComplexOf<R> w(wp);
-        const bool found = newton(w, [&f](const TComplexOf<R>& z) {
-            const TKRatio<R> k = k_ratio(f, z.re);
-            return TComplexOf<R>((k.ratio - 1) / (k.ratio * k.log_slope));
-        });
+        const bool found = newton(
+            w,
+            [&f](const TComplexOf<R>& z) {
+                const TKRatio<R> k = k_ratio(f, z.re);
+                return TComplexOf<R>((k.ratio - 1) / (k.ratio * k.log_slope));
+            },
+            band_edge_steps);
         if (!found || !(w.re > 0))
             return false;
         wp = w.re;
@@ -360,6 +377,20 @@ TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out)
 template TFilterAtWidth filter_at_width(const TFilterOf<extended>&, TFilterOf<twofold>&);
 template TFilterAtWidth filter_at_width(const TFilterOf<extended>&, TFilterOf<wide>&);
 template TFilterAtWidth filter_at_width(const TFilterOf<wide>&, TFilterOf<wide>&);
+
+TFeldtkellerRatioOf<extended> feldtkeller_ratio_from_zeros(const TFilterOf<extended>& work)
+{
+    using Z = TComplexOf<extended>;
+    TFilterOf<extended> f = work;
+    std::vector<extended> a, b;
+    if (!zeros_describe_x_and_y(f) || !f_and_p_from_zeros(f, a, b))
+        return {};
+    return [px = f.px, a = std::move(a), b = std::move(b), c = f.P.cte](const Z& u) {
+        Z h, h1;
+        feldtkeller_from_factors(u, px, a, b, c, h, h1);
+        return h / h1;
+    };
+}
 
 std::optional<TFilterOf<twofold>> refine_from_zeros(TFilterOf<extended>& work)
 {

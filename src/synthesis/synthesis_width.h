@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/computation.h"
+#include "engine/transfer.h"
 #include "numeric/twofold.h"
 
 // Twofold (extended twice, some 38 digits) counts as this many digits.
@@ -42,6 +43,13 @@ struct TFilterAtWidth {
 };
 template <class To, class From>
 TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out);
+
+// E(s)E(−s) = F(s)F(−s) + P(s)P(−s) in u = s² in product form, from the zeros
+// of X and Y and the band edge the pass found: its Newton correction, for the
+// poles' polish where F and P in coefficient form hold them only roughly
+// (Chebyshev 40 at 0.5 dB: to some 1e-2 in extended). Empty when the zeros do
+// not describe the filter.
+TFeldtkellerRatioOf<extended> feldtkeller_ratio_from_zeros(const TFilterOf<extended>& work);
 
 // An extended pass's filter made again at twofold from the zeros of X and Y, and
 // F, P, E, the band edge, the poles and the zeros rounded back into `work`, which

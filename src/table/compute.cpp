@@ -262,6 +262,22 @@ R stored_response_tolerance(const TParams& params)
     return R(max(1E-9L, 100 * params.tolo));
 }
 
+// Poles refined one by one from starts the width held only roughly may have met:
+// then they are not the filter's n poles.
+template <class R>
+bool poles_apart(const TFilterOf<R>& work)
+{
+    using Z = TComplexOf<R>;
+    for (int i = 1; i <= work.E.degree; ++i)
+        for (int j = 1; j < i; ++j) {
+            const Z pi(work.pole_re[i], work.pole_im[i]);
+            const Z pj(work.pole_re[j], work.pole_im[j]);
+            if (magnitude(Z(pi - pj)) <= R(1E-12L) * magnitude(pi))
+                return false;
+        }
+    return true;
+}
+
 // The decimal digits of the width in force.
 template <class R>
 int width_digits()
@@ -272,8 +288,14 @@ int width_digits()
 
 }  // namespace
 
+namespace {
+
+// The approximation; in an extended pass (`exact` given) F, P, E, the poles and
+// the zeros are then made again at twofold from the zeros of X and Y, into
+// `exact`, and poles or zeros that the coefficient form holds only to some
+// 1e-10 (Chebyshev 40) ask for more digits only when that cannot be done.
 template <class R>
-bool approximate(TComputation<R>& c, TFilterOf<R>& work)
+bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilterOf<twofold>>* exact)
 {
     c.ui.log_line("Otimizando X(w) e Y(w)");
     optimise_filter(c, work);
@@ -294,9 +316,15 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
     work.P = f_and_p.P;
 
     c.ui.log_line("Calculando polos e E(s)");
-    TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work));
+    const bool product_form_may_serve = exact != nullptr;
+    TFeldtkellerRatioOf<R> product_form;
+    if constexpr (std::is_same_v<R, extended>)
+        if (product_form_may_serve)
+            product_form = feldtkeller_ratio_from_zeros(work);
+    TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work), product_form);
     if (c.interrupted)
         return false;
+    bool roots_imprecise = poles.rounding > R(root_accuracy);
     work.E = poles.E;
     sort_roots(poles.poles, work.E.degree, false);
     copy_roots(poles.poles, work.pole_re, work.pole_im);
@@ -307,20 +335,30 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         TZerosOf<R> zeros = zeros_of_p(c, work);
         if (c.interrupted)
             return false;
-        if (zeros.rounding > R(root_accuracy) && c.widen("zeros imprecisos"))
+        if (zeros.rounding > R(root_accuracy) && !product_form_may_serve && c.widen("zeros imprecisos"))
             return false;
+        roots_imprecise = roots_imprecise || zeros.rounding > R(root_accuracy);
         // Descending imaginary part: the zeros on the positive jw axis first, highest first.
         sort_roots(zeros.zeros, work.P.degree, false);
         copy_roots(zeros.zeros, work.zero_re, work.zero_im);
         work.zeros_found = true;
         c.ui.log_line("- Zeros calculados");
     }
+    bool from_zeros = false;
+    if constexpr (std::is_same_v<R, extended>) {
+        if (exact) {
+            *exact = refine_from_zeros(work);
+            from_zeros = exact->has_value();
+        }
+    }
+    if (roots_imprecise && !(from_zeros && poles_apart(work)) && c.widen("polos imprecisos"))
+        return false;
     // Poles found in extended may be refined wider; coefficients that are not
     // enough ask for the whole filter wider.
     const R tolerance = stored_response_tolerance<R>(c.params);
     R error = stored_response_error(work);
     if constexpr (std::is_same_v<R, extended>) {
-        if (error > tolerance) {
+        if (error > tolerance && !from_zeros) {
             refine_poles_wider(c, work);
             error = stored_response_error(work);
         }
@@ -330,6 +368,14 @@ bool approximate(TComputation<R>& c, TFilterOf<R>& work)
         c.response_inexact = true;
     }
     return c.widen_reason.empty();
+}
+
+}  // namespace
+
+template <class R>
+bool approximate(TComputation<R>& c, TFilterOf<R>& work)
+{
+    return approximate_filter(c, work, nullptr);
 }
 
 template bool approximate(TComputation<extended>&, TFilterOf<extended>&);
@@ -410,19 +456,14 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
     c.choose_zero_order = st.choose_zero_order;
     TFilterOf<R> work = working_filter<R>(filter);
     start_from(left, work);
-    const bool approximated = approximate(c, work);
+    std::optional<TFilterOf<twofold>> exact;
+    const bool approximated = approximate_filter(c, work, std::is_same_v<R, extended> ? &exact : nullptr);
     TPassOutcome outcome;
     outcome.left = width_cast<extended>(work);
     if (!c.widen_reason.empty()) {
         outcome.end = TPassEnd::widen;
         return outcome;
     }
-    // In extended, F, P, E, the poles and the zeros again from the zeros of X
-    // and Y at twofold: the coefficient form loses digits the elements need.
-    std::optional<TFilterOf<twofold>> exact;
-    if constexpr (std::is_same_v<R, extended>)
-        if (approximated)
-            exact = refine_from_zeros(work);
     // Stopped in the optimisation, what it solved so far stays, as it would in
     // a computation that asks.
     store_results(work, filter);

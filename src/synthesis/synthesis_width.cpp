@@ -270,9 +270,17 @@ void feldtkeller_from_factors(const TComplexOf<R>& u, int px, const std::vector<
     Z qa, qa1, qb, qb1;
     product(a, qa, qa1);
     product(b, qb, qb1);
-    Z power(R(1)), power1(R(0));  // (−u)^px and its derivative
-    for (int i = 0; i < px; ++i) {
-        power1 = power1 * (-u) - power;
+    // (−u)^px and its derivative −px·(−u)^(px−1), by squaring: px reaches 40.
+    Z power(R(1)), power1(R(0));
+    if (px > 0) {
+        Z base = -u;
+        for (int k = px - 1; k > 0; k /= 2) {
+            if (k % 2 != 0)
+                power = power * base;
+            if (k > 1)
+                base = base * base;
+        }
+        power1 = -(R(px) * power);
         power = power * (-u);
     }
     const R c2 = c * c;

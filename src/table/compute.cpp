@@ -341,7 +341,8 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
         // Descending imaginary part: the zeros on the positive jw axis first, highest first.
         sort_roots(zeros.zeros, work.P.degree, false);
         copy_roots(zeros.zeros, work.zero_re, work.zero_im);
-        work.zeros_found = true;
+        // Imprecise zeros are no start for a wider pass: they leave the axis.
+        work.zeros_found = !(zeros.rounding > R(root_accuracy));
         c.ui.log_line("- Zeros calculados");
     }
     bool from_zeros = false;
@@ -349,10 +350,13 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
         if (exact) {
             *exact = refine_from_zeros(work);
             from_zeros = exact->has_value();
+            work.zeros_found = work.zeros_found || from_zeros;
         }
     }
-    if (roots_imprecise && !(from_zeros && poles_apart(work)) && c.widen("polos imprecisos"))
+    if (roots_imprecise && !(from_zeros && poles_apart(work)) && c.widen("polos imprecisos")) {
+        work.poles_found = work.zeros_found = false;
         return false;
+    }
     // Poles found in extended may be refined wider; coefficients that are not
     // enough ask for the whole filter wider.
     const R tolerance = stored_response_tolerance<R>(c.params);
@@ -367,6 +371,12 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
         c.ui.log_line("* Resposta imprecisa nos extremos: erro relativo " + fmt_compact(to_extended(error)));
         c.response_inexact = true;
     }
+    // The rebuild's poles and zeros, like imprecise ones, are no start for a
+    // wider pass, which derives its own from its coefficients (carried, the
+    // ladder of an approximation of order 39 between Chebyshev and Cauer found
+    // its zeros off the axis).
+    if (from_zeros && !c.widen_reason.empty())
+        work.poles_found = work.zeros_found = false;
     return c.widen_reason.empty();
 }
 

@@ -618,15 +618,17 @@ TLadderEnd synthesis_at_digits(int digits, TComputation<From>& c, std::vector<st
     return synthesis_at_width<wide>(c, lines, work, nullptr, filter, answers, wider_left, response_error);
 }
 
-// The digits a synthesis at `digits` that missed P/E by `error` shows the
-// coefficient form to lose: all of them when the response is not the filter at
-// all. A width that does not keep ladder_tolerance beyond them would only fail
-// (Butterworth 40 loses some 74: twofold and 40 digits miss by 10, 80 by 3e-7).
+// The digits a synthesis that missed P/E by `error` at `digits` shows to be
+// needed: those its coefficient form lost and ladder_tolerance's 15. A response
+// that is not the filter at all shows only that every digit was lost, and twice
+// as many are asked for (Butterworth 30 and 40 lose some 48 and 74: their
+// ladders at twofold miss by 5 and 12, Butterworth 25's by 8e-3).
 extended digits_needed(int digits, extended error)
 {
     using std::log10;
-    const extended lost = error < 1 ? digits + log10(error) : extended(digits);
-    return lost - log10(ladder_tolerance);
+    if (!(error < 1))
+        return 2 * extended(digits);
+    return digits + log10(error) - log10(ladder_tolerance);
 }
 
 template <class R>

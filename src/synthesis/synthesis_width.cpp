@@ -295,9 +295,8 @@ std::vector<int> wider_synthesis_digits(int pass_digits)
     if (pass_digits >= twofold_digits)
         return {};
     std::vector<int> widths{twofold_digits};
-    for (const int digits : wider_widths)
-        if (digits > twofold_digits)
-            widths.push_back(digits);
+    for (const int digits : synthesis_widths)
+        widths.push_back(digits);
     return widths;
 }
 

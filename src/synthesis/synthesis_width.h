@@ -18,8 +18,13 @@
 // Twofold (extended twice, some 38 digits) counts as this many digits.
 inline constexpr int twofold_digits = 38;
 
+// The MPFR widths a synthesis takes alone after twofold: each the most digits
+// its number of 64-bit limbs holds (3, 5, 9 and 17, as 40, 80, 160 and 320
+// digits take), for MPFR's cost follows the limbs.
+inline constexpr int synthesis_widths[] = {57, 96, 173, 327};
+
 // The widths, in digits, a synthesis takes alone after a pass at `pass_digits`
-// (0 for extended): after extended, twofold and then the MPFR widths above it,
+// (0 for extended): after extended, twofold and then synthesis_widths,
 // each from the filter made again from the zeros of X and Y (a Butterworth
 // ladder of order 20 needs more than twofold). After a wide pass none: there the
 // high-Q poles of a steep filter are held by F and P in coefficient form only to

@@ -154,11 +154,20 @@ bool zeros_from_exchange(const TFilterOf<R>& work, TRootsOf<R>& zeros)
     return true;
 }
 
+// With `rebuilt`, the exchange's zeros are taken unpolished, counted imprecise
+// until the rebuild from the zeros of X and Y makes them exact: the polish on
+// P's coefficients, which a steep filter's zeros defeat in extended (two
+// hundred Aberth iterations twice for Cauer 25 at 0.1/120 dB), would be thrown
+// away.
 template <class R>
-TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
+TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work, bool rebuilt)
 {
     const int m = work.P.degree;
     TZerosOf<R> made;
+    if (rebuilt && zeros_from_exchange(work, made.zeros)) {
+        made.rounding = R(1);
+        return made;
+    }
     if (work.zeros_found) {
         for (int i = 1; i <= m; ++i) {
             made.zeros.root_re[i] = work.zero_re[i];
@@ -332,7 +341,7 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
 
     if (work.P.degree > 0) {
         c.ui.log_line("Calculando zeros");
-        TZerosOf<R> zeros = zeros_of_p(c, work);
+        TZerosOf<R> zeros = zeros_of_p(c, work, static_cast<bool>(product_form));
         if (c.interrupted)
             return false;
         if (zeros.rounding > R(root_accuracy) && !product_form_may_serve && c.widen("zeros imprecisos"))

@@ -271,6 +271,14 @@ R stored_response_tolerance(const TParams& params)
     return R(max(1E-9L, 100 * params.tolo));
 }
 
+// The extended exchange holds the zeros of X and Y well enough for the rebuild
+// from them to give every element to 1e-15 while its transition band costs at
+// most this many digits (digits_lost): against the 80-digit results, the
+// elements of even Cauer filters and approximations between Chebyshev and
+// Cauer of orders 20 to 33 came out right to 2e-16 up to 22 digits lost, 6e-16
+// at 26 to 32, and 4e-15 at 40.
+constexpr extended rebuild_digits_lost = 24;
+
 // Poles refined one by one from starts the width held only roughly may have met:
 // then they are not the filter's n poles.
 template <class R>
@@ -325,11 +333,11 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
     work.P = f_and_p.P;
 
     c.ui.log_line("Calculando polos e E(s)");
-    const bool product_form_may_serve = exact != nullptr;
     TFeldtkellerRatioOf<R> product_form;
     if constexpr (std::is_same_v<R, extended>)
-        if (product_form_may_serve)
+        if (exact && digits_lost(work.n, transition_width(work)) <= rebuild_digits_lost)
             product_form = feldtkeller_ratio_from_zeros(work);
+    const bool product_form_may_serve = static_cast<bool>(product_form);
     TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work), product_form);
     if (c.interrupted)
         return false;
@@ -341,7 +349,7 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
 
     if (work.P.degree > 0) {
         c.ui.log_line("Calculando zeros");
-        TZerosOf<R> zeros = zeros_of_p(c, work, static_cast<bool>(product_form));
+        TZerosOf<R> zeros = zeros_of_p(c, work, product_form_may_serve);
         if (c.interrupted)
             return false;
         if (zeros.rounding > R(root_accuracy) && !product_form_may_serve && c.widen("zeros imprecisos"))

@@ -388,12 +388,11 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
         c.ui.log_line("* Resposta imprecisa nos extremos: erro relativo " + fmt_compact(to_extended(error)));
         c.response_inexact = true;
     }
-    // The rebuild's poles and zeros, like imprecise ones, are no start for a
-    // wider pass, which derives its own from its coefficients (carried, the
-    // ladder of an approximation of order 39 between Chebyshev and Cauer found
-    // its zeros off the axis).
+    // The rebuild's zeros are no start for a wider pass, which polishes its own
+    // on its P (carried, the ladder of an approximation of order 39 between
+    // Chebyshev and Cauer found its zeros off the axis); its poles are.
     if (from_zeros && !c.widen_reason.empty())
-        work.poles_found = work.zeros_found = false;
+        work.zeros_found = false;
     return c.widen_reason.empty();
 }
 

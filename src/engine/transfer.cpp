@@ -8,6 +8,7 @@
 #include "model/text_forms.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
+#include "numeric/newton.h"
 #include "numeric/polish.h"
 #include "numeric/real.h"
 #include "numeric/wide.h"
@@ -359,18 +360,11 @@ namespace {
 
 // Newton's steps at the width in force until the correction is below `small`
 // relative to the root, at most refine_steps: the start is right to some 1e-13.
+// False only when a step is not finite.
 template <class Ratio>
 bool newton_refine(TComplexOf<wide>& z, const wide& small, Ratio ratio)
 {
-    for (int step = 0; step < refine_steps; ++step) {
-        const TComplexOf<wide> dz = ratio(z);
-        if (!is_finite(dz))
-            return false;
-        z = z - dz;
-        if (magnitude(dz) <= small * magnitude(z))
-            break;
-    }
-    return is_finite(z);
+    return newton_polish(z, ratio, small, refine_steps) != TNewtonEnd::not_finite && is_finite(z);
 }
 
 }  // namespace

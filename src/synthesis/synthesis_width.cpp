@@ -5,6 +5,7 @@
 
 #include "numeric/complex.h"
 #include "numeric/horner.h"
+#include "numeric/newton.h"
 #include "numeric/twofold.h"
 #include "numeric/wide.h"
 
@@ -48,23 +49,12 @@ TPolyOf<R> feldtkeller_sum(const TPolyOf<R>& F, const TPolyOf<R>& P)
 }
 
 // Newton's method from a start right to some 1e-11 or better (the pass's root
-// accuracy): the digits double at each step, so at most eight steps reach any
-// width; it stops once the step is below the square root of the rounding level,
-// the next one being then below the rounding itself.
+// accuracy): at most eight steps reach any width.
 template <class R, class Step>
 bool newton(TComplexOf<R>& z, Step step, int steps = 8)
 {
     using std::sqrt;
-    const R small = sqrt(real_epsilon<R>()) / 64;
-    for (int k = 0; k < steps; ++k) {
-        const TComplexOf<R> dz = step(z);
-        if (!is_finite(dz))
-            return false;
-        z = z - dz;
-        if (taxicab(dz) <= small * taxicab(z))
-            return true;
-    }
-    return false;
+    return newton_polish(z, step, R(sqrt(real_epsilon<R>()) / 64), steps) == TNewtonEnd::converged;
 }
 
 // E(s) = k·Π(s − p) as real factors: s − p for a real pole, s² − 2·Re p·s + |p|²

@@ -10,24 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "quiet_ui.h"
 #include "engine/engine_support.h"
 #include "table/compute.h"
 #include "table/whole_table.h"
 
 namespace {
-
-class TQuietUI : public TUserInterface {
-public:
-    bool ask_yes_no(const std::string&) override { return false; }
-    void ask_int(const std::string&, std::int32_t&) override {}
-    void ask_real(const std::string&, extended&) override {}
-    std::optional<std::string> choose_open_file() override { return {}; }
-    std::optional<std::string> choose_save_file(TSaveFilter) override { return {}; }
-    void show_error(const std::string&) override {}
-
-protected:
-    void write_log_line(const std::string&) override {}
-};
 
 const TState& computed_table()
 {

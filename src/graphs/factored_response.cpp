@@ -12,8 +12,10 @@ namespace {
 using TRoot = TComplex;
 
 // Samples are taken in blocks, so that the factors of one root are applied to
-// several frequencies at once and the compiler can keep them in vector registers.
-constexpr int block = 8;
+// several frequencies at once in vector registers. A block of 64 keeps its
+// products in the first-level cache, and its loops vectorise: the compiler
+// unrolls a loop of 8 whole and then leaves it scalar.
+constexpr int block = 64;
 using TLanes = double[block];
 
 // Roots and frequencies up to this keep every product of four factors within the
@@ -287,9 +289,9 @@ void split_roots(const std::vector<TRoot>& roots, std::vector<TFactoredRoot>& pa
         const TRoot& r = roots[i];
         std::size_t partner = roots.size();
         if (r.im != 0) {
+            const extended size = pair_tolerance * magnitude(r);
             for (std::size_t k = i + 1; k < roots.size() && partner == roots.size(); ++k) {
                 const TRoot& c = roots[k];
-                const extended size = pair_tolerance * magnitude(r);
                 if (!taken[k] && std::fabs(c.re - r.re) <= size && std::fabs(c.im + r.im) <= size)
                     partner = k;
             }

@@ -280,6 +280,16 @@ void real_ladder_curve(const TGraphState& g, int kind, const TCircuit& c, const 
     }
 }
 
+// The real ladder kept for filter i at the table's revision, if any.
+const TRealLadderCurve* real_ladder_of(const TGraphContext& c, int i)
+{
+    const auto& ladders = c.graphs.real_ladders;
+    const auto real = std::find_if(ladders.begin(), ladders.end(), [&](const TRealLadderCurve& r) {
+        return r.filter == i && r.revision == c.table.revision;
+    });
+    return real == ladders.end() ? nullptr : &*real;
+}
+
 // A filter changed since the computation has no curve: its results are another's.
 std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCurveFileWriting& file)
 {
@@ -288,6 +298,7 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
     std::vector<double> y(static_cast<std::size_t>(columns.count()));
     std::vector<TPoint> drawn;
     const int nfil = std::clamp(c.table.nfil, 0, max_filters);
+    drawn.reserve(static_cast<std::size_t>(nfil) * y.size());
     for (int i = 1; i <= nfil; ++i) {
         if (c.table.filters[i].results_stale)
             continue;
@@ -305,15 +316,11 @@ std::vector<TPoint> draw_curves(TGraphContext& c, TCanvas& canvas, int kind, TCu
             screen_curve(g, kind, filter, columns, y);
         }
         set_curve_pen(canvas, i, g.black_white);
-        const auto real = kind == kind_characteristic
-                              ? g.real_ladders.end()
-                              : std::find_if(g.real_ladders.begin(), g.real_ladders.end(), [&](const TRealLadderCurve& r) {
-                                    return r.filter == i && r.revision == c.table.revision;
-                                });
-        if (real != g.real_ladders.end())
+        const TRealLadderCurve* real = kind == kind_characteristic ? nullptr : real_ladder_of(c, i);
+        if (real)
             canvas.set_pen_style(TPenStyle::dotted);
         draw_samples(canvas, g, columns.first, y, drawn);
-        if (real != g.real_ladders.end()) {
+        if (real) {
             real_ladder_curve(g, kind, real->circuit, columns, y);
             set_curve_pen(canvas, i, g.black_white);
             draw_samples(canvas, g, columns.first, y, drawn);
@@ -341,19 +348,31 @@ void mark_band(const TGraphState& g, TCanvas& canvas)
     canvas.set_pen_style(TPenStyle::solid);
 }
 
-// The transformed filters' largest group delay across the band's view: the
-// top of the delay plot, whose normalised limits mean nothing in seconds.
+// The largest group delay across the band's view of the transformed filters
+// and of the real ladders drawn beside them (a lossy or detuned ladder may peak
+// above its ideal): the top of the delay plot, whose normalised limits mean
+// nothing in seconds.
 extended largest_delay(const TGraphContext& c, const TTransform& t)
 {
     const TBandView view = band_view(t);
+    constexpr int steps = 400;
+    const auto frequency = [&](int k) { return view.wmin + (view.wmax - view.wmin) * k / steps; };
     extended largest = 0;
-    for (int i = 1; i <= std::clamp(c.table.nfil, 0, max_filters); ++i)
-        for (int k = 0; k <= 400; ++k) {
-            const extended w = view.wmin + (view.wmax - view.wmin) * k / 400;
-            const extended d = transformed_group_delay(c.table.filters[i], t, w);
-            if (std::isfinite(d))
-                largest = std::max(largest, d);
-        }
+    const auto take = [&](extended d) {
+        if (std::isfinite(d))
+            largest = std::max(largest, d);
+    };
+    for (int i = 1; i <= std::clamp(c.table.nfil, 0, max_filters); ++i) {
+        for (int k = 0; k <= steps; ++k)
+            take(transformed_group_delay(c.table.filters[i], t, frequency(k)));
+        const TRealLadderCurve* real = real_ladder_of(c, i);
+        const std::optional<TLadderChain> chain = real ? ladder_chain(real->circuit) : std::nullopt;
+        if (!chain)
+            continue;
+        const std::vector<extended> values = element_values<extended>(real->circuit);
+        for (int k = 0; k <= steps; ++k)
+            take(chain_group_delay(*chain, values, frequency(k)));
+    }
     return largest > 0 ? largest : 1;
 }
 

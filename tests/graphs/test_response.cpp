@@ -20,6 +20,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "synthesis/filter_cases.h"
+#include "transforms/transforms.h"
 
 namespace {
 
@@ -874,8 +875,9 @@ TEST_F(ResponseTest, RealLadderBesideTheIdealCurve)
                 ++real_points;
                 const extended y = value(c.kind, column_to_frequency(graphs, p.x));
                 // Rows held on the area's edges, and the phase's turn from 180° to −180°, aside.
-                if (y > c.ymin && y < c.ymax && std::fabs(y) < 179)
+                if (y > c.ymin && y < c.ymax && std::fabs(y) < 179) {
                     EXPECT_NEAR(p.y, row_of(y), 1) << "kind " << c.kind << " at column " << p.x;
+                }
             }
         }
         EXPECT_GT(real_points, 600u) << c.kind;
@@ -886,6 +888,46 @@ TEST_F(ResponseTest, RealLadderBesideTheIdealCurve)
         for (const TFigure& f : canvas.of_kind(TFigure::Kind::polyline))
             EXPECT_NE(f.style, TPenStyle::dotted) << c.kind;
     }
+}
+
+// Under a transform the delay axis is sized from every delay drawn. A real
+// ladder with every element 1.5 times the ideal's is the ideal bandpass at
+// 1.5·w: its delay 1.5·τ(1.5·w) peaks 1.5 times as high as the ideal curve,
+// above the 1.2 times the ideal's alone would leave room for; no sample of it
+// is held on the top edge.
+TEST_F(ResponseTest, TransformedDelayAxisHoldsTheRealLadder)
+{
+    st.params.salvarladder = true;
+    compute({{5, 1, 1}});
+    const TFilter& f = st.table.filters[1];
+    const TTransform t{TTransformKind::bandpass, 1, 2};
+    constexpr extended a = 1.5L;
+    graphs.transform = t;
+    graphs.real_ladders = {{1, bandpass(ladder_circuit(f, st.params), 1 / a, 2 / a), st.table.revision}};
+    Grafico4Click(context, canvas);
+
+    const TBandView view = band_view(t);
+    extended ideal = 0, real = 0;
+    for (int k = 0; k <= 2000; ++k) {
+        const extended w = view.wmin + (view.wmax - view.wmin) * k / 2000;
+        ideal = std::max(ideal, transformed_group_delay(f, t, w));
+        real = std::max(real, a * transformed_group_delay(f, t, a * w));
+    }
+    ASSERT_GT(real, 1.3L * ideal);
+    EXPECT_EQ(graphs.plot_ymin, 0);
+    // The axis' own samples may fall beside the sharp peak: above it, not beyond 1.2 times it.
+    EXPECT_GT(graphs.plot_ymax, real);
+    EXPECT_LE(graphs.plot_ymax, 1.2L * real);
+    std::size_t real_points = 0, held_on_top = 0;
+    for (const TFigure& figure : canvas.of_kind(TFigure::Kind::polyline)) {
+        if (figure.style == TPenStyle::dotted)
+            continue;
+        real_points += figure.points.size();
+        held_on_top += std::count_if(figure.points.begin(), figure.points.end(),
+                                     [&](const TPoint& p) { return p.y <= graphs.area_top; });
+    }
+    EXPECT_GT(real_points, 600u);
+    EXPECT_EQ(held_on_top, 0u);
 }
 
 // The curve file of a Cauer 23 (0.1/100 dB) across its band edge, where E(jw)

@@ -53,15 +53,16 @@ TEST(PredictedWidthTest, TransitionBandOfCauerFiltersAgainstTheirClosedForm)
 }
 
 // Cauer filters of 1/40 dB: the width each is computed at is the one predicted
-// from its transition band, and the narrowest at which it computes (Cauer 14 in
+// from its transition band, and the narrowest at which it computes (Cauer 17 in
 // 40 digits, 25 in 80, 31 in 160; 31 fails in 80 with its poles some 1e-17 off,
-// as 62 of its digits are lost).
+// as 62 of its digits are lost). Up to order 16 extended serves, its poles made
+// again from the zeros of X and Y.
 TEST(PredictedWidthTest, PredictedWidthIsEnoughAndNotWasteful)
 {
     struct TCase {
         int n, digits;
     };
-    const TCase cases[] = {{14, 40}, {25, 80}, {31, 160}};
+    const TCase cases[] = {{17, 40}, {25, 80}, {31, 160}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
         const TWidthScope width(60);

@@ -377,7 +377,7 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
     c.ui.log_line("Calculando polos e E(s)");
     bool rebuild_roughly = false;
     if constexpr (std::is_same_v<R, extended>)
-        rebuild_roughly = exact && digits_lost(work.n, transition_width(work)) <= rebuild_digits_lost;
+        rebuild_roughly = exact && transition_costs_at_most(work, rebuild_digits_lost);
     bool from_zeros = false;
     if constexpr (std::is_same_v<R, extended>) {
         if (rebuild_roughly)

@@ -8,6 +8,7 @@
 #include "model/text_forms.h"
 #include "numeric/complex.h"
 #include "numeric/horner.h"
+#include "numeric/newton.h"
 #include "numeric/polish.h"
 #include "numeric/real.h"
 #include "numeric/wide.h"
@@ -299,7 +300,8 @@ constexpr int refine_digits = 40;
 
 template <class R>
 TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
-                        const std::vector<TComplexOf<R>>& start, bool polish)
+                        const std::vector<TComplexOf<R>>& start, const TFeldtkellerRatioOf<R>& product_form,
+                        bool polish)
 {
     using std::cos;
     using std::hypot;
@@ -309,6 +311,13 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
     const int n = EE.degree;
     TPolesOf<R> made;
     TRootsOf<R>& r = made.poles;
+    const auto polished = [&]() {
+        if (!polish)
+            return R(0);
+        if (product_form)
+            return polish_roots_on(r, n, feldtkeller_polish_iterations, product_form);
+        return polish_feldtkeller_roots(r, n, F, P);
+    };
     R rounding(1);
     if (static_cast<int>(start.size()) == n) {
         for (int i = 1; i <= n; ++i) {
@@ -316,15 +325,17 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
             r.root_re[i] = u.re;
             r.root_im[i] = u.im;
         }
-        rounding = polish ? polish_feldtkeller_roots(r, n, F, P) : R(0);
+        rounding = polished();
     }
     if (rounding > R(root_accuracy)) {
         r = find_roots(c, EE, false);
         if (c.interrupted)
             return made;
-        rounding = polish ? polish_feldtkeller_roots(r, n, F, P) : R(0);
+        rounding = polished();
     }
-    if (rounding > R(root_accuracy) && c.widen("polos imprecisos"))
+    made.rounding = rounding;
+    const bool kept_imprecise = rounding > R(root_accuracy) && product_form;
+    if (rounding > R(root_accuracy) && !kept_imprecise && c.widen("polos imprecisos"))
         return made;
     sort_roots(r, n, true);
     // Each root u gives the pole −√u in the left half plane.
@@ -335,10 +346,16 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
         r.root_im[i] = radius * sin(theta / 2);
     }
     pair_conjugates(r, n);
-    // Unpolished, the poles are not yet those of the filter: the caller tells.
+    // Unpolished, the poles are not yet those of the filter: the caller tells,
+    // and E is not checked, as neither is E from poles kept imprecise.
     if (polish)
         c.ui.log_line("- Polos calculados");
-    made.E = expand_e(c, r, n, F, P);
+    if (kept_imprecise || !polish) {
+        TComputation<R> unchecked(c.params, c.ui, true, c.wide_pass);
+        made.E = expand_e(unchecked, r, n, F, P);
+    } else {
+        made.E = expand_e(c, r, n, F, P);
+    }
     if (c.interrupted)
         return made;
     if (polish)
@@ -350,18 +367,11 @@ namespace {
 
 // Newton's steps at the width in force until the correction is below `small`
 // relative to the root, at most refine_steps: the start is right to some 1e-13.
+// False only when a step is not finite.
 template <class Ratio>
 bool newton_refine(TComplexOf<wide>& z, const wide& small, Ratio ratio)
 {
-    for (int step = 0; step < refine_steps; ++step) {
-        const TComplexOf<wide> dz = ratio(z);
-        if (!is_finite(dz))
-            return false;
-        z = z - dz;
-        if (magnitude(dz) <= small * magnitude(z))
-            break;
-    }
-    return is_finite(z);
+    return newton_polish(z, ratio, small, refine_steps) != TNewtonEnd::not_finite && is_finite(z);
 }
 
 }  // namespace
@@ -484,7 +494,8 @@ R root_angle(const R& re, const R& im)
     template void poly_w_to_s(TPolyOf<R>&);                                                       \
     template TPolyOf<R> poly_mirror_product(const TPolyOf<R>&);                                   \
     template TPolesOf<R> poles_and_e(TComputation<R>&, const TPolyOf<R>&, const TPolyOf<R>&,      \
-                                     const std::vector<TComplexOf<R>>&, bool);                    \
+                                     const std::vector<TComplexOf<R>>&,                           \
+                                     const TFeldtkellerRatioOf<R>&, bool);                        \
     template TPolyOf<R> e_from_poles(TComputation<R>&, const TRootsOf<R>&, int, const R&);        \
     template R root_angle(const R&, const R&);
 

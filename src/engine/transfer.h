@@ -3,6 +3,7 @@
 // K(s) = F(s)/P(s) with K(jw) = epsilon·alfa·X(w)/Yr(w), and E(s) from the
 // Feldtkeller relation E(s)E(−s) = F(s)F(−s) + P(s)P(−s).
 
+#include <functional>
 #include <vector>
 
 #include "engine/computation.h"
@@ -43,19 +44,30 @@ template <class R>
 struct TPolesOf {
     TRootsOf<R> poles;
     TPolyOf<R> E;
+    R rounding = R(0);  // the estimate of the poles' error, relative
 };
+
+// Newton's correction h(u)/h′(u) of E(s)E(−s) = h(u), u = s², in a form that
+// holds the poles better than F's and P's coefficients do.
+template <class R>
+using TFeldtkellerRatioOf = std::function<TComplexOf<R>(const TComplexOf<R>&)>;
 
 // The n roots u of E(s)E(−s) = F(s)F(−s) + P(s)P(−s) in u = s², each giving the
 // pole −√u of the left half plane, and E(s) = k·Π(s − pole), |k|² = |F|² + |P|²
 // at infinity. `start`, when given, holds approximations of the poles (from a
 // narrower width): they are polished, and the roots are searched afresh only
-// when that does not bring them to the accuracy asked. Without `polish` the
-// starts (or the roots as the search leaves them) are taken as they are, for a
-// caller that refines them itself at a wider width and checks them there (and
-// logs them then).
+// when that does not bring them to the accuracy asked. The polish is made on
+// `product_form` when given, and otherwise on F and P, whose coefficients may
+// hold the roots only roughly. Poles polished on a product form that the width
+// does not hold to that accuracy are kept, E unchecked, for the caller to refine
+// wider; others ask for more digits. Without `polish` the starts (or the roots
+// as the search leaves them) are taken as they are, E unchecked, for a caller
+// that refines them itself at a wider width and checks them there (and logs
+// them then).
 template <class R>
 TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P,
-                        const std::vector<TComplexOf<R>>& start = {}, bool polish = true);
+                        const std::vector<TComplexOf<R>>& start = {},
+                        const TFeldtkellerRatioOf<R>& product_form = {}, bool polish = true);
 
 // Poles found in extended, refined by Newton's steps on the Feldtkeller relation
 // at 40 digits from F and P as they are, and E expanded again from them: where

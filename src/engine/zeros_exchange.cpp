@@ -481,24 +481,25 @@ constexpr int edge_bisections = 80;
 
 // The u in (lo, 1) where log|alfa·K| crosses 0, rising: the band's edge. At the
 // band's last extreme |alfa·K| is at most 1 and at u = 1 it is alfa ≥ 1.
+// With `above`, the bracket's upper end after that many halvings, a bound.
 template <class R>
-R band_edge_in_u(const TBand<R>& band, const R& alfa, R lo)
+R band_edge_in_u(const TBand<R>& band, const R& alfa, R lo, int halvings = edge_bisections, bool above = false)
 {
     R hi(1);
-    for (int halving = 0; halving < edge_bisections; ++halving) {
+    for (int halving = 0; halving < halvings; ++halving) {
         const R mid = (lo + hi) / 2;
         if (log_magnitude(band, alfa, mid) < 0)
             lo = mid;
         else
             hi = mid;
     }
-    return (lo + hi) / 2;
+    return above ? hi : R((lo + hi) / 2);
 }
 
-}  // namespace
-
+// The transition band from edges bisected `halvings` times, a lower bound of
+// it with `above`; 0 where the zeros do not describe the bands.
 template <class R>
-R transition_width(const TFilterOf<R>& f)
+R transition_from_edges(const TFilterOf<R>& f, int halvings, bool above)
 {
     using std::sqrt;
     const std::size_t a = static_cast<std::size_t>((f.n - f.px) / 2);
@@ -509,10 +510,32 @@ R transition_width(const TFilterOf<R>& f)
     const TBand<R> passband{f.px, f.zeros_x, &f.zeros_y, &f.fx};
     const TBand<R> stopband{f.py, f.zeros_y, &f.zeros_x, &f.fy};
     // Above the last zero of each band |alfa·K| stays below 1 up to its edge.
-    const R up = band_edge_in_u(passband, f.alfa, a > 0 ? f.zeros_x.back() : R(0));
-    const R uq = band_edge_in_u(stopband, f.alfa, b > 0 ? f.zeros_y.back() : R(0));
+    const R up = band_edge_in_u(passband, f.alfa, a > 0 ? f.zeros_x.back() : R(0), halvings, above);
+    const R uq = band_edge_in_u(stopband, f.alfa, b > 0 ? f.zeros_y.back() : R(0), halvings, above);
     return 1 / sqrt(up * uq) - 1;
+}
+
+// Halvings of each edge's bracket that bound the band well enough for any
+// limit on its digits short of the narrowest filters.
+constexpr int bound_bisections = 16;
+
+}  // namespace
+
+template <class R>
+R transition_width(const TFilterOf<R>& f)
+{
+    return transition_from_edges(f, edge_bisections, false);
+}
+
+template <class R>
+bool transition_costs_at_most(const TFilterOf<R>& f, extended digits)
+{
+    const R bound = transition_from_edges(f, bound_bisections, true);
+    if (bound > 0 && digits_lost(f.n, to_extended(bound)) <= digits)
+        return true;
+    return digits_lost(f.n, to_extended(transition_width(f))) <= digits;
 }
 
 template extended transition_width(const TFilterOf<extended>&);
 template wide transition_width(const TFilterOf<wide>&);
+template bool transition_costs_at_most(const TFilterOf<extended>&, extended);

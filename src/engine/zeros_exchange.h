@@ -20,3 +20,9 @@ bool optimise_on_zeros(TComputation<R>& c, TFilterOf<R>& filter);
 // filter holds no such zeros.
 template <class R>
 R transition_width(const TFilterOf<R>& f);
+
+// Whether the transition band costs at most `digits` (digits_lost): settled
+// by a bound from a few halvings of its edges where that suffices, the whole
+// width computed only where it does not.
+template <class R>
+bool transition_costs_at_most(const TFilterOf<R>& f, extended digits);

@@ -83,6 +83,8 @@ public:
     }
 
     TLadderEnd run();
+    // How far the realised response missed P/E, relative; 0 before it is checked.
+    extended response_error() const { return response_error_; }
 
 private:
     bool failed() const { return c_.interrupted; }
@@ -146,6 +148,7 @@ private:
     TLadderAnswers& answers_;
     const bool wider_left_;
     bool wider_ = false;
+    extended response_error_ = 0;
     R h = R(1);
     TPolyOf<R> N, D;
     bool series = true;
@@ -323,6 +326,7 @@ void TLadderSynthesis<R>::check_realised_response()
     R err = R(factored_ladder_error(width_cast<extended>(work_), f_.Rg, f_.Rl, stored));
     if (err > R(ladder_tolerance) && !std::is_same_v<R, extended>)
         err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
+    response_error_ = to_extended(err);
     if (err > R(ladder_tolerance) && want_wider())
         return;
     if (err > R(realised_tolerance)) {
@@ -578,7 +582,8 @@ void TLadderSynthesis<R>::list_section(int k, const R& main, const R& tank)
 template <class To, class From>
 TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& lines,
                               const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
-                              TFilter& filter, TLadderAnswers& answers, bool wider_left)
+                              TFilter& filter, TLadderAnswers& answers, bool wider_left,
+                              extended& response_error)
 {
     TFilterOf<To> made;
     const TFilterOf<To>* wider = &made;
@@ -601,7 +606,9 @@ TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& l
         return TLadderEnd::pass;
     TComputation<To> at_width(c.params, c.ui, c.automatic, true);
     at_width.choose_zero_order = c.choose_zero_order;
-    const TLadderEnd end = TLadderSynthesis<To>(at_width, lines, *wider, filter, answers, wider_left).run();
+    TLadderSynthesis<To> synthesis(at_width, lines, *wider, filter, answers, wider_left);
+    const TLadderEnd end = synthesis.run();
+    response_error = synthesis.response_error();
     if (!at_width.widen_reason.empty() && c.widen(at_width.widen_reason))
         return TLadderEnd::pass;
     return end;
@@ -610,14 +617,29 @@ TLadderEnd synthesis_at_width(TComputation<From>& c, std::vector<std::string>& l
 template <class From>
 TLadderEnd synthesis_at_digits(int digits, TComputation<From>& c, std::vector<std::string>& lines,
                                const TFilterOf<From>& work, const TFilterOf<twofold>* exact,
-                               TFilter& filter, TLadderAnswers& answers, bool wider_left)
+                               TFilter& filter, TLadderAnswers& answers, bool wider_left,
+                               extended& response_error)
 {
     if constexpr (std::is_same_v<From, extended>) {
         if (digits == twofold_digits)
-            return synthesis_at_width<twofold>(c, lines, work, exact, filter, answers, wider_left);
+            return synthesis_at_width<twofold>(c, lines, work, exact, filter, answers, wider_left,
+                                               response_error);
     }
     const TWidthScope width(digits);
-    return synthesis_at_width<wide>(c, lines, work, nullptr, filter, answers, wider_left);
+    return synthesis_at_width<wide>(c, lines, work, nullptr, filter, answers, wider_left, response_error);
+}
+
+// The digits a synthesis that missed P/E by `error` at `digits` shows to be
+// needed: those its coefficient form lost and ladder_tolerance's 15. A response
+// that is not the filter at all shows only that every digit was lost, and twice
+// as many are asked for (Butterworth 30 and 40 lose some 48 and 74: their
+// ladders at twofold miss by 5 and 12, Butterworth 25's by 8e-3).
+extended digits_needed(int digits, extended error)
+{
+    using std::log10;
+    if (!(error < 1))
+        return 2 * extended(digits);
+    return digits + log10(error) - log10(ladder_tolerance);
 }
 
 template <class R>
@@ -642,13 +664,17 @@ void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& fil
     // At twofold first where extended would most likely lose the digits; not
     // where the synthesis asks or lists (the pass's own synthesis does that).
     bool twofold_tried = false;
+    extended needed = 0;  // digits the last synthesis showed to be needed
     if constexpr (std::is_same_v<R, extended>) {
         if (exact && work.n >= twofold_first_order && !c.choose_zero_order && !c.params.listarz22 &&
             work.E.degree != work.P.degree) {
             TLadderAnswers unasked;
             std::vector<std::string> attempt;
+            extended error = 0;
             const TLadderEnd e =
-                synthesis_at_digits(twofold_digits, c, attempt, work, exact, filter, unasked, true);
+                synthesis_at_digits(twofold_digits, c, attempt, work, exact, filter, unasked, true, error);
+            if (error > 0)
+                needed = digits_needed(twofold_digits, error);
             if (e == TLadderEnd::pass) {
                 c.interrupted = true;
                 return;
@@ -667,12 +693,16 @@ void ladder_synthesis(TComputation<R>& c, const TFilterOf<R>& work, TFilter& fil
     TLadderEnd end = TLadderSynthesis<R>(c, lines, work, filter, answers, !widths.empty()).run();
     answers.replay = true;
     for (std::size_t k = 0; end == TLadderEnd::wider && k < widths.size(); ++k) {
-        if (widths[k] == twofold_digits && twofold_tried)
+        const bool widest = k + 1 == widths.size();
+        if ((widths[k] == twofold_digits && twofold_tried) || (widths[k] < needed && !widest))
             continue;
         std::vector<std::string> attempt;
         answers.next_answer = 0;
+        extended error = 0;
         const TLadderEnd e =
-            synthesis_at_digits(widths[k], c, attempt, work, exact, filter, answers, k + 1 < widths.size());
+            synthesis_at_digits(widths[k], c, attempt, work, exact, filter, answers, !widest, error);
+        if (error > 0)
+            needed = digits_needed(widths[k], error);
         if (e == TLadderEnd::pass) {
             c.interrupted = true;
             return;

@@ -6,6 +6,7 @@
 
 #include "numeric/complex.h"
 #include "numeric/horner.h"
+#include "numeric/newton.h"
 #include "numeric/twofold.h"
 #include "numeric/wide.h"
 
@@ -52,26 +53,11 @@ TPolyOf<R> feldtkeller_sum(const TPolyOf<R>& F, const TPolyOf<R>& P)
 // accuracy): the digits double at each step, so at most eight steps reach any
 // width; it stops once the step is below the square root of the rounding level,
 // the next one being then below the rounding itself.
-// Newton's steps until one is below `small` relative to z, at most eight.
 template <class R, class Step>
-bool newton_until(TComplexOf<R>& z, Step step, const R& small)
-{
-    for (int k = 0; k < 8; ++k) {
-        const TComplexOf<R> dz = step(z);
-        if (!is_finite(dz))
-            return false;
-        z = z - dz;
-        if (taxicab(dz) <= small * taxicab(z))
-            return true;
-    }
-    return false;
-}
-
-template <class R, class Step>
-bool newton(TComplexOf<R>& z, Step step)
+bool newton(TComplexOf<R>& z, Step step, int steps = 8)
 {
     using std::sqrt;
-    return newton_until(z, step, R(sqrt(real_epsilon<R>()) / 64));
+    return newton_polish(z, step, R(sqrt(real_epsilon<R>()) / 64), steps) == TNewtonEnd::converged;
 }
 
 // Newton's method whose derivative is known only to some digits, here
@@ -81,7 +67,7 @@ bool newton(TComplexOf<R>& z, Step step)
 template <class Step>
 bool newton_inexact_slope(TComplexOf<twofold>& z, Step step)
 {
-    return newton_until(z, step, twofold(std::ldexp(extended(1), -100)));
+    return newton_polish(z, step, twofold(std::ldexp(extended(1), -100)), 8) == TNewtonEnd::converged;
 }
 
 // E(s) = k·Π(s − p) as real factors: s − p for a real pole, s² − 2·Re p·s + |p|²
@@ -180,7 +166,12 @@ std::vector<extended> rounded(const std::vector<twofold>& values)
     return near;
 }
 
-// The band edge alfa·X = Yr at the width R from the pass's edge `wp`. At
+// Newton's steps for the band edge from above it: the coefficient form may
+// leave the pass's edge some 1e-4 off (Cauer 17 at 1/40 dB in extended), and
+// from there the steps take a dozen.
+constexpr int band_edge_steps = 32;
+
+// The band edge alfa·X = Yr at the width R from `wp`, above it. At
 // twofold Newton's steps in extended first, then the ratio at twofold over its
 // slope in extended (as for the poles), the full iteration where that fails.
 template <class R>
@@ -198,10 +189,13 @@ bool band_edge_from_zeros(const TFilterOf<R>& f, R& wp)
         const extended alfa = to_extended(f.alfa);
         const auto slope_near = [&](const extended& x) { return k_ratio(alfa, f.px, zx, zy, x); };
         X near(to_extended(wp));
-        if (newton(near, [&](const X& z) {
-                const TKRatio<extended> k = slope_near(z.re);
-                return X((k.ratio - 1) / (k.ratio * k.log_slope));
-            })) {
+        if (newton(
+                near,
+                [&](const X& z) {
+                    const TKRatio<extended> k = slope_near(z.re);
+                    return X((k.ratio - 1) / (k.ratio * k.log_slope));
+                },
+                band_edge_steps)) {
             w = Z(R(near.re));
             const bool found = newton_inexact_slope(w, [&](const Z& z) {
                 const TKRatio<extended> k = slope_near(to_extended(z.re));
@@ -214,7 +208,7 @@ bool band_edge_from_zeros(const TFilterOf<R>& f, R& wp)
         }
         w = Z(wp);
     }
-    if (!newton(w, full_step) || !(w.re > 0))
+    if (!newton(w, full_step, band_edge_steps) || !(w.re > 0))
         return false;
     wp = w.re;
     return true;
@@ -263,8 +257,19 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
     using std::fabs;
     using std::sqrt;
     R wp = f.band_edge;
-    if (wp != 1 && !band_edge_from_zeros(f, wp))
-        return false;
+    if (wp != 1) {
+        // The last passband extreme touches 1 just below the edge (Cauer 17 at
+        // 1/40 dB: 3e-6 below it), a double root that draws Newton's steps from
+        // the left: they start where the ratio exceeds 1, above the edge, and from
+        // there the convex ratio leads them down to it alone.
+        R nudge = wp * R(1E-15L);
+        for (int k = 0; k < 64 && k_ratio_value(f, wp) < 1; ++k) {
+            wp += nudge;
+            nudge *= 2;
+        }
+        if (!band_edge_from_zeros(f, wp))
+            return false;
+    }
     const R wp2 = wp * wp;
     a.clear();
     b.clear();
@@ -319,6 +324,20 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
     return true;
 }
 
+// z^k by squaring: k (the zeros of X at the origin) reaches 40.
+template <class R>
+TComplexOf<R> power_by_squaring(TComplexOf<R> base, int k)
+{
+    TComplexOf<R> power(R(1));
+    for (; k > 0; k /= 2) {
+        if (k % 2 != 0)
+            power = power * base;
+        if (k > 1)
+            base = base * base;
+    }
+    return power;
+}
+
 // F(s)F(−s) + P(s)P(−s) in u = s² from the factors, and its derivative:
 // (−u)^px·Π(u + a_i)² + c²·Π(u + b_j)².
 template <class R>
@@ -339,9 +358,11 @@ void feldtkeller_from_factors(const TComplexOf<R>& u, int px, const std::vector<
     Z qa, qa1, qb, qb1;
     product(a, qa, qa1);
     product(b, qb, qb1);
-    Z power(R(1)), power1(R(0));  // (−u)^px and its derivative
-    for (int i = 0; i < px; ++i) {
-        power1 = power1 * (-u) - power;
+    // (−u)^px and its derivative −px·(−u)^(px−1).
+    Z power(R(1)), power1(R(0));
+    if (px > 0) {
+        power = power_by_squaring(Z(-u), px - 1);
+        power1 = -(R(px) * power);
         power = power * (-u);
     }
     const R c2 = c * c;
@@ -363,10 +384,7 @@ TComplexOf<R> feldtkeller_value(const TComplexOf<R>& u, int px, const std::vecto
     };
     const Z qa = product(a);
     const Z qb = product(b);
-    Z power(R(1));
-    for (int i = 0; i < px; ++i)
-        power = power * (-u);
-    return power * (qa * qa) + (c * c) * (qb * qb);
+    return power_by_squaring(Z(-u), px) * (qa * qa) + (c * c) * (qb * qb);
 }
 
 }  // namespace
@@ -376,9 +394,8 @@ std::vector<int> wider_synthesis_digits(int pass_digits)
     if (pass_digits >= twofold_digits)
         return {};
     std::vector<int> widths{twofold_digits};
-    for (const int digits : wider_widths)
-        if (digits > twofold_digits)
-            widths.push_back(digits);
+    for (const int digits : synthesis_widths)
+        widths.push_back(digits);
     return widths;
 }
 
@@ -506,6 +523,20 @@ TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out)
 template TFilterAtWidth filter_at_width(const TFilterOf<extended>&, TFilterOf<twofold>&);
 template TFilterAtWidth filter_at_width(const TFilterOf<extended>&, TFilterOf<wide>&);
 template TFilterAtWidth filter_at_width(const TFilterOf<wide>&, TFilterOf<wide>&);
+
+TFeldtkellerRatioOf<extended> feldtkeller_ratio_from_zeros(const TFilterOf<extended>& work)
+{
+    using Z = TComplexOf<extended>;
+    TFilterOf<extended> f = work;
+    std::vector<extended> a, b;
+    if (!zeros_describe_x_and_y(f) || !f_and_p_from_zeros(f, a, b))
+        return {};
+    return [px = f.px, a = std::move(a), b = std::move(b), c = f.P.cte](const Z& u) {
+        Z h, h1;
+        feldtkeller_from_factors(u, px, a, b, c, h, h1);
+        return h / h1;
+    };
+}
 
 std::optional<TFilterOf<twofold>> refine_from_zeros(TFilterOf<extended>& work)
 {

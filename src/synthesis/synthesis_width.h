@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/computation.h"
+#include "engine/transfer.h"
 #include "numeric/twofold.h"
 
 // Twofold (extended twice, some 38 digits) counts as this many digits.
@@ -24,8 +25,13 @@ inline constexpr int twofold_digits = 38;
 // sound. It saves time only; either synthesis is checked as it always is.
 inline constexpr int twofold_first_order = 9;
 
+// The MPFR widths a synthesis takes alone after twofold: each the most digits
+// its number of 64-bit limbs holds (3, 5, 9 and 17, as 40, 80, 160 and 320
+// digits take), for MPFR's cost follows the limbs.
+inline constexpr int synthesis_widths[] = {57, 96, 173, 327};
+
 // The widths, in digits, a synthesis takes alone after a pass at `pass_digits`
-// (0 for extended): after extended, twofold and then the MPFR widths above it,
+// (0 for extended): after extended, twofold and then synthesis_widths,
 // each from the filter made again from the zeros of X and Y (a Butterworth
 // ladder of order 20 needs more than twofold). After a wide pass none: there the
 // high-Q poles of a steep filter are held by F and P in coefficient form only to
@@ -49,6 +55,13 @@ struct TFilterAtWidth {
 };
 template <class To, class From>
 TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out);
+
+// E(s)E(−s) = F(s)F(−s) + P(s)P(−s) in u = s² in product form, from the zeros
+// of X and Y and the band edge the pass found: its Newton correction, for the
+// poles' polish where F and P in coefficient form hold them only roughly
+// (Chebyshev 40 at 0.5 dB: to some 1e-2 in extended). Empty when the zeros do
+// not describe the filter.
+TFeldtkellerRatioOf<extended> feldtkeller_ratio_from_zeros(const TFilterOf<extended>& work);
 
 // An extended pass's filter made again at twofold from the zeros of X and Y, and
 // F, P, E, the band edge, the poles and the zeros rounded back into `work`, which

@@ -154,11 +154,20 @@ bool zeros_from_exchange(const TFilterOf<R>& work, TRootsOf<R>& zeros)
     return true;
 }
 
+// With `rebuilt`, the exchange's zeros are taken unpolished, counted imprecise
+// until the rebuild from the zeros of X and Y makes them exact: the polish on
+// P's coefficients, which a steep filter's zeros defeat in extended (two
+// hundred Aberth iterations twice for Cauer 25 at 0.1/120 dB), would be thrown
+// away.
 template <class R>
-TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work)
+TZerosOf<R> zeros_of_p(TComputation<R>& c, const TFilterOf<R>& work, bool rebuilt)
 {
     const int m = work.P.degree;
     TZerosOf<R> made;
+    if (rebuilt && zeros_from_exchange(work, made.zeros)) {
+        made.rounding = R(1);
+        return made;
+    }
     if (work.zeros_found) {
         for (int i = 1; i <= m; ++i) {
             made.zeros.root_re[i] = work.zero_re[i];
@@ -265,6 +274,14 @@ R stored_response_tolerance(const TParams& params)
     return R(max(1E-9L, 100 * params.tolo));
 }
 
+// The extended exchange holds the zeros of X and Y well enough for the rebuild
+// from them to give every element to 1e-15 while its transition band costs at
+// most this many digits (digits_lost): against the 80-digit results, the
+// elements of even Cauer filters and approximations between Chebyshev and
+// Cauer of orders 20 to 33 came out right to 2e-16 up to 22 digits lost, 6e-16
+// at 26 to 32, and 4e-15 at 40.
+constexpr extended rebuild_digits_lost = 24;
+
 // The decimal digits of the width in force.
 template <class R>
 int width_digits()
@@ -305,7 +322,7 @@ bool poles_and_zeros_at_twofold(TComputation<extended>& c, TFilterOf<extended>& 
     if (!zeros_describe_filter(work))
         return false;
     TFilterOf<extended> trial = work;
-    TPolesOf<extended> poles = poles_and_e(c, trial.F, trial.P, carried_poles(trial), false);
+    TPolesOf<extended> poles = poles_and_e(c, trial.F, trial.P, carried_poles(trial), {}, false);
     if (c.interrupted || !c.widen_reason.empty())
         return false;
     trial.E = poles.E;
@@ -319,7 +336,7 @@ bool poles_and_zeros_at_twofold(TComputation<extended>& c, TFilterOf<extended>& 
         copy_roots(zeros, trial.zero_re, trial.zero_im);
     }
     exact.emplace();
-    if (!refine_from_zeros(trial, *exact) || !poles_distinct(*exact)) {
+    if (!refine_from_zeros(trial, *exact) || !poles_distinct(trial)) {
         exact.reset();
         return false;
     }
@@ -329,10 +346,15 @@ bool poles_and_zeros_at_twofold(TComputation<extended>& c, TFilterOf<extended>& 
     return true;
 }
 
-// The approximation; in extended, `exact` receives the filter at twofold when
-// its poles and zeros were made there.
+// The approximation; in an extended pass (`exact` given) F, P, E, the poles and
+// the zeros are then made again at twofold from the zeros of X and Y, into
+// `exact`. While the transition band costs at most rebuild_digits_lost, the
+// poles and zeros need only start the twofold steps: first as the search leaves
+// them, then, where those do not give the filter, polished on the product form,
+// and poles or zeros that the coefficient form holds only to some 1e-10
+// (Chebyshev 40) ask for more digits only when that cannot be done.
 template <class R>
-bool approximate_at(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilterOf<twofold>>* exact)
+bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilterOf<twofold>>* exact)
 {
     c.ui.log_line("Otimizando X(w) e Y(w)");
     optimise_filter(c, work);
@@ -353,50 +375,75 @@ bool approximate_at(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilte
     work.P = f_and_p.P;
 
     c.ui.log_line("Calculando polos e E(s)");
-    bool at_twofold = false;
+    bool rebuild_roughly = false;
+    if constexpr (std::is_same_v<R, extended>)
+        rebuild_roughly = exact && transition_costs_at_most(work, rebuild_digits_lost);
+    bool from_zeros = false;
     if constexpr (std::is_same_v<R, extended>) {
-        if (exact)
-            at_twofold = poles_and_zeros_at_twofold(c, work, *exact);
+        if (rebuild_roughly)
+            from_zeros = poles_and_zeros_at_twofold(c, work, *exact);
         if (c.interrupted)
             return false;
-        if (at_twofold) {
+        if (from_zeros) {
             c.ui.log_line("- Polos calculados");
             c.ui.log_line("- E(s) calculado");
-        }
-        if (at_twofold && work.P.degree > 0) {
-            c.ui.log_line("Calculando zeros");
-            c.ui.log_line("- Zeros calculados");
+            if (work.P.degree > 0) {
+                c.ui.log_line("Calculando zeros");
+                c.ui.log_line("- Zeros calculados");
+            }
         }
     }
-    if (!at_twofold) {
-        TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work));
+    bool roots_imprecise = false;
+    if (!from_zeros) {
+        TFeldtkellerRatioOf<R> product_form;
+        if constexpr (std::is_same_v<R, extended>)
+            if (rebuild_roughly)
+                product_form = feldtkeller_ratio_from_zeros(work);
+        const bool product_form_may_serve = static_cast<bool>(product_form);
+        TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work), product_form);
         if (c.interrupted)
             return false;
+        roots_imprecise = poles.rounding > R(root_accuracy);
         work.E = poles.E;
         sort_roots(poles.poles, work.E.degree, false);
         copy_roots(poles.poles, work.pole_re, work.pole_im);
         work.poles_found = true;
+
+        if (work.P.degree > 0) {
+            c.ui.log_line("Calculando zeros");
+            TZerosOf<R> zeros = zeros_of_p(c, work, product_form_may_serve);
+            if (c.interrupted)
+                return false;
+            if (zeros.rounding > R(root_accuracy) && !product_form_may_serve && c.widen("zeros imprecisos"))
+                return false;
+            roots_imprecise = roots_imprecise || zeros.rounding > R(root_accuracy);
+            // Descending imaginary part: the zeros on the positive jw axis first, highest first.
+            sort_roots(zeros.zeros, work.P.degree, false);
+            copy_roots(zeros.zeros, work.zero_re, work.zero_im);
+            // Imprecise zeros are no start for a wider pass: they leave the axis.
+            work.zeros_found = !(zeros.rounding > R(root_accuracy));
+            c.ui.log_line("- Zeros calculados");
+        }
+        if constexpr (std::is_same_v<R, extended>) {
+            if (exact) {
+                from_zeros = refine_from_zeros(work, exact->emplace());
+                if (!from_zeros)
+                    exact->reset();
+                work.zeros_found = work.zeros_found || from_zeros;
+            }
+        }
     }
 
-    if (work.P.degree > 0 && !at_twofold) {
-        c.ui.log_line("Calculando zeros");
-        TZerosOf<R> zeros = zeros_of_p(c, work);
-        if (c.interrupted)
-            return false;
-        if (zeros.rounding > R(root_accuracy) && c.widen("zeros imprecisos"))
-            return false;
-        // Descending imaginary part: the zeros on the positive jw axis first, highest first.
-        sort_roots(zeros.zeros, work.P.degree, false);
-        copy_roots(zeros.zeros, work.zero_re, work.zero_im);
-        work.zeros_found = true;
-        c.ui.log_line("- Zeros calculados");
+    if (roots_imprecise && !(from_zeros && poles_distinct(work)) && c.widen("polos imprecisos")) {
+        work.poles_found = work.zeros_found = false;
+        return false;
     }
     // Poles found in extended may be refined wider; coefficients that are not
     // enough ask for the whole filter wider.
     const R tolerance = stored_response_tolerance<R>(c.params);
     R error = stored_response_error(work);
     if constexpr (std::is_same_v<R, extended>) {
-        if (error > tolerance) {
+        if (error > tolerance && !from_zeros) {
             refine_poles_wider(c, work);
             error = stored_response_error(work);
         }
@@ -405,6 +452,11 @@ bool approximate_at(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilte
         c.ui.log_line("* Resposta imprecisa nos extremos: erro relativo " + fmt_compact(to_extended(error)));
         c.response_inexact = true;
     }
+    // The rebuild's zeros are no start for a wider pass, which polishes its own
+    // on its P (carried, the ladder of an approximation of order 39 between
+    // Chebyshev and Cauer found its zeros off the axis); its poles are.
+    if (from_zeros && !c.widen_reason.empty())
+        work.zeros_found = false;
     return c.widen_reason.empty();
 }
 
@@ -413,7 +465,7 @@ bool approximate_at(TComputation<R>& c, TFilterOf<R>& work, std::optional<TFilte
 template <class R>
 bool approximate(TComputation<R>& c, TFilterOf<R>& work)
 {
-    return approximate_at(c, work, nullptr);
+    return approximate_filter(c, work, nullptr);
 }
 
 template bool approximate(TComputation<extended>&, TFilterOf<extended>&);
@@ -495,7 +547,7 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
     TFilterOf<R> work = working_filter<R>(filter);
     start_from(left, work);
     std::optional<TFilterOf<twofold>> exact;
-    const bool approximated = approximate_at(c, work, &exact);
+    const bool approximated = approximate_filter(c, work, std::is_same_v<R, extended> ? &exact : nullptr);
     // Where it left off matters only to a wider pass.
     TPassOutcome outcome;
     if (!c.widen_reason.empty()) {
@@ -503,11 +555,6 @@ TPassOutcome compute_pass(TState& st, TUserInterface& ui, TPassUI* pass, TFilter
         outcome.left = width_cast<extended>(work);
         return outcome;
     }
-    // In extended, F, P, E, the poles and the zeros again from the zeros of X
-    // and Y at twofold: the coefficient form loses digits the elements need.
-    if constexpr (std::is_same_v<R, extended>)
-        if (approximated && !exact)
-            exact = refine_from_zeros(work);
     // Stopped in the optimisation, what it solved so far stays, as it would in
     // a computation that asks.
     store_results(work, filter);

@@ -52,16 +52,47 @@ TEST(PredictedWidthTest, TransitionBandOfCauerFiltersAgainstTheirClosedForm)
     }
 }
 
+// Whether the band costs at most so many digits, settled by a bound from a few
+// halvings of its edges or else by the whole width: just above the digits the
+// closed form's band costs yes (the bound settles it), just below no (the whole
+// width does), for extended's exchange.
+TEST(PredictedWidthTest, TransitionCostBoundAgreesWithTheClosedForm)
+{
+    struct TCase {
+        int n;
+        extended Amax, Amin;
+    };
+    const TCase cases[] = {{5, 1, 40}, {11, 0.5L, 60}, {15, 1, 40}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.n);
+        TState st;
+        TScriptedUI ui;
+        const TFilter& f = set_filter(st, 1, c.n, 1, 1, c.Amax, c.Amin);
+        TComputation<extended> comp(st.params, ui, true, false);
+        TFilterOf<extended> work = working_filter<extended>(f);
+        optimise_filter(comp, work);
+        ASSERT_FALSE(comp.interrupted) << comp.widen_reason;
+        extended lost = 0;
+        {
+            const TWidthScope width(60);
+            lost = digits_lost(c.n, to_extended(accuracy::cauer_transition(c.n, c.Amax, c.Amin)));
+        }
+        EXPECT_TRUE(transition_costs_at_most(work, lost + 0.05L)) << lost;
+        EXPECT_FALSE(transition_costs_at_most(work, lost - 0.05L)) << lost;
+    }
+}
+
 // Cauer filters of 1/40 dB: the width each is computed at is the one predicted
-// from its transition band, and the narrowest at which it computes (Cauer 14 in
+// from its transition band, and the narrowest at which it computes (Cauer 17 in
 // 40 digits, 25 in 80, 31 in 160; 31 fails in 80 with its poles some 1e-17 off,
-// as 62 of its digits are lost).
+// as 62 of its digits are lost). Up to order 16 extended serves, its poles made
+// again from the zeros of X and Y.
 TEST(PredictedWidthTest, PredictedWidthIsEnoughAndNotWasteful)
 {
     struct TCase {
         int n, digits;
     };
-    const TCase cases[] = {{14, 40}, {25, 80}, {31, 160}};
+    const TCase cases[] = {{17, 40}, {25, 80}, {31, 160}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
         const TWidthScope width(60);

@@ -8,9 +8,14 @@ set -e
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDREL_SANITIZE=ON \
+# The sanitizers' instrumentation makes -O2 with full debug information cost
+# twice to three times the compile of -O1 with line tables, which is all their
+# reports need.
+./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DONDREL_SANITIZE=ON \
     -DONDREL_WITH_QT=OFF -DONDREL_WITH_BENCH=OFF -DONDREL_WITH_LONG_TESTS=OFF
-./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+./scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++-14 \
     -DONDREL_FUZZ=ON -DONDREL_WITH_QT=OFF -DONDREL_WITH_BENCH=OFF
 status=0
 echo "== Sanitizer build: core tests"

@@ -311,13 +311,18 @@ void TLatticeSynthesis<R>::expand_arms(const std::vector<Z>& poles, const std::v
 template <class R>
 void TLatticeSynthesis<R>::check_realised_response()
 {
-    // At twofold the filter rounded to extended serves: the elements are stored
-    // so, and this check asks only 1e-6.
+    // At twofold measured first against the filter rounded to extended, which is
+    // cheap and serves while P/E in coefficient form keeps its digits there; at
+    // twofold itself where it misses (Chebyshev 40 at 0.5 dB: |P/E| at the band
+    // edge off by 4e-6 in extended, the lattice right to 1e-18).
     R err;
-    if constexpr (std::is_same_v<R, twofold>)
+    if constexpr (std::is_same_v<R, twofold>) {
         err = R(lattice_response_error(width_cast<extended>(work_), f_.lat_a, f_.lat_b, params_.expandirz));
-    else
+        if (err > R(realised_tolerance))
+            err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
+    } else {
         err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
+    }
     if (err > R(realised_tolerance)) {
         if (c_.widen("rede lattice imprecisa"))
             return;

@@ -310,6 +310,20 @@ bool poles_distinct(const TFilterOf<R>& f)
     return true;
 }
 
+// Whether the poles' polish on F and P in coefficient form would lose every
+// digit of the width (digits_lost): in extended it then runs to its iteration
+// bound and fails, some 40 ms at order 39 (Cauer 39 at 0.1/190 dB, and the
+// default table's Cauer filters from order 19 on), and the wider pass starts
+// from the same zeros of X and Y either way. Of 190 such polishes in extended
+// none came nearer than 16 digits lost.
+template <class R>
+bool coefficient_form_loses_the_poles(const TFilterOf<R>& work)
+{
+    if constexpr (!std::is_same_v<R, extended>)
+        return false;
+    return digits_lost(work.n, to_extended(transition_width(work))) >= width_digits<R>();
+}
+
 // In extended, where the zeros of X and Y describe the filter, its poles and
 // zeros are made at twofold from them (refine_from_zeros) whatever extended
 // finds: the roots as the search finds them (or as a narrower pass left them)
@@ -400,6 +414,11 @@ bool approximate_filter(TComputation<R>& c, TFilterOf<R>& work, std::optional<TF
             if (rebuild_roughly)
                 product_form = feldtkeller_ratio_from_zeros(work);
         const bool product_form_may_serve = static_cast<bool>(product_form);
+        if (!product_form_may_serve && coefficient_form_loses_the_poles(work) &&
+            c.widen("largura insuficiente para a faixa de transição")) {
+            work.poles_found = work.zeros_found = false;
+            return false;
+        }
         TPolesOf<R> poles = poles_and_e(c, work.F, work.P, carried_poles(work), product_form);
         if (c.interrupted)
             return false;

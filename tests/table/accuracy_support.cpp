@@ -420,20 +420,16 @@ std::vector<Z> expansion(TComplexCoefs N, TComplexCoefs D)
     return values;
 }
 
-}  // namespace
-
-TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits)
+// The arms of the lattice whose E is monic over `poles` and P = c·Π(s − z) over
+// `zeros`, with P(0)/E(0) = h0.
+TLatticeArms lattice_arms(int n, std::vector<Z> poles, const std::vector<Z>& zeros, const W& h0)
 {
-    const TWidthScope width(digits);
-    std::vector<Z> poles, zeros;
-    cauer_poles_and_zeros(n, Amax, Amin, poles, zeros);
-    // P = c·Π(s − z) with P(0) = E(0) (E monic, F(0) = 0 for odd n).
     Z e0(W(1)), p0(W(1));
     for (const Z& p : poles)
         e0 = e0 * (-p);
     for (const Z& z : zeros)
         p0 = p0 * (-z);
-    const W c = e0.re / p0.re;
+    const W c = h0 * e0.re / p0.re;
     std::stable_sort(poles.begin(), poles.end(),
                      [](const Z& x, const Z& y) { return atan(x.im / x.re) < atan(y.im / y.re); });
     std::vector<Z> residues;
@@ -459,6 +455,10 @@ TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits)
         if (arm == 1)
             for (Z& x : D)
                 x = -x;
+        // For an even order the arms carry a factor −j: j·(1/(1+Za) − 1/(1+Zb)) = P/E.
+        if (n % 2 == 0)
+            for (Z& x : D)
+                x = Z(W(0), W(1)) * x;
         TComplexCoefs N(group.size(), Z(W(0)));
         for (std::size_t k = 0; k < group.size(); ++k) {
             std::vector<Z> others;
@@ -472,6 +472,26 @@ TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits)
         (arm == 0 ? arms.a : arms.b) = expansion(D, N);
     }
     return arms;
+}
+
+}  // namespace
+
+TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits)
+{
+    const TWidthScope width(digits);
+    std::vector<Z> poles, zeros;
+    cauer_poles_and_zeros(n, Amax, Amin, poles, zeros);
+    // F(0) = 0 for odd n: |H(0)| = 1.
+    return lattice_arms(n, poles, zeros, W(1));
+}
+
+TLatticeArms chebyshev_lattice_arms(int n, extended Amax, int digits)
+{
+    const TWidthScope width(digits);
+    // At the origin |H|² = 1/(1 + ε²) for even n, 1 for odd.
+    const W epsilon2 = pow(W(10), W(Amax) / 10) - 1;
+    const W h0 = n % 2 == 0 ? W(1 / sqrt(1 + epsilon2)) : W(1);
+    return lattice_arms(n, chebyshev_poles(n, Amax), {}, h0);
 }
 
 W lattice_arm_error(const TLatticeNet& stored, const std::vector<Z>& expected)

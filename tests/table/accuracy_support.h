@@ -81,6 +81,9 @@ struct TLatticeArms {
     std::vector<Z> a, b;
 };
 TLatticeArms cauer_lattice_arms(int n, extended Amax, extended Amin, int digits);
+// The same for the Chebyshev lowpass from its closed-form poles; for an even
+// order the arms carry a factor −j, their elements imaginary constants.
+TLatticeArms chebyshev_lattice_arms(int n, extended Amax, int digits);
 // The largest error of a stored arm against those values, each relative to the
 // larger of the value and the last inductor's or capacitor's before it (the
 // constants after the termination vanish).

@@ -104,6 +104,27 @@ TEST(WideAccuracy, OddCauerLatticesAgainstTheirClosedForms)
     }
 }
 
+// The lattice of even Chebyshev filters, whose arms are each other's conjugates,
+// against a lattice synthesised here from the closed-form poles (Chebyshev 40
+// at 0.5 dB: the band edge's |P/E| in coefficient form is off by 4e-6 in
+// extended, the lattice right to its last digit).
+TEST(WideAccuracy, EvenChebyshevLatticesAgainstTheirClosedForms)
+{
+    TParams params;
+    params.salvarlattice = true;
+    for (const int n : {6, 20, 30, 40}) {
+        const TCase c{"Chebyshev", n, 0, n, 0.5L, 40};
+        const std::string name = c.family + " " + std::to_string(c.n);
+        const TWidthScope width(60);
+        std::vector<std::string> log;
+        const TFilter f = computed(c, params, log);
+        expect_no_warning(log, name);
+        const TLatticeArms arms = chebyshev_lattice_arms(c.n, c.Amax, 60 + 4 * c.n);
+        EXPECT_LT(lattice_arm_error(f.lat_a, arms.a), W(1E-15L)) << name << " " << text(lattice_arm_error(f.lat_a, arms.a));
+        EXPECT_LT(lattice_arm_error(f.lat_b, arms.b), W(1E-15L)) << name << " " << text(lattice_arm_error(f.lat_b, arms.b));
+    }
+}
+
 // Approximations with no closed form: the attenuation at every extreme is what
 // its value asks for, no ripple exceeds it, Feldtkeller's relation holds, and
 // the realised ladder and lattices give the filter's response.

@@ -410,22 +410,31 @@ bool TZerosExchange<R>::newton_step(const std::vector<R>& ux, const std::vector<
     // The rows of one band: at each of its extremes u, the derivatives of
     // log|alfa·K(u)| by its own zeros (columns own_column + 1..) and by the
     // other band's (other_column + 1..), and the distance to the target.
+    // 1/(1 − x) of each zero, the same in every row.
+    const auto reciprocals = [](const std::vector<R>& zeros) {
+        std::vector<R> r;
+        for (const R& x : zeros)
+            r.push_back(1 / (1 - x));
+        return r;
+    };
+    const std::vector<R> at_one_x = reciprocals(x_), at_one_y = reciprocals(y_);
     const auto band_rows = [&](const TBand<R>& band, const std::vector<R>& extremes, int first_row,
-                               int own_column, int other_column) {
+                               int own_column, int other_column, const std::vector<R>& own_at_one,
+                               const std::vector<R>& other_at_one) {
         const std::vector<R>& own = band.own;
         const std::vector<R>& other = *band.other;
         for (std::size_t k = 1; k <= own.size(); ++k) {
             const R& u = extremes[k - 1];
             std::vector<R>& row = A[first_row + k - 1];
             for (std::size_t i = 1; i <= own.size(); ++i)
-                row[own_column + i] = -1 / (u - own[i - 1]) + 1 / (1 - own[i - 1]);
+                row[own_column + i] = -1 / (u - own[i - 1]) + own_at_one[i - 1];
             for (std::size_t j = 1; j <= other.size(); ++j)
-                row[other_column + j] = u / (1 - other[j - 1] * u) - 1 / (1 - other[j - 1]);
+                row[other_column + j] = u / (1 - other[j - 1] * u) - other_at_one[j - 1];
             row[m + 1] = log(fabs((*band.targets)[k])) - log_magnitude(band, f_.alfa, u);
         }
     };
-    band_rows(passband(), ux, 1, 0, a);
-    band_rows(stopband(), uy, a + 1, a, 0);
+    band_rows(passband(), ux, 1, 0, a, at_one_x, at_one_y);
+    band_rows(stopband(), uy, a + 1, a, 0, at_one_y, at_one_x);
     if (!eliminate(A, m, c_.tol.tolp))
         return false;
     step = 0;

@@ -339,7 +339,7 @@ void TLatticeSynthesis<R>::expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLat
     int counter = 0;
     block.count = 0;
     if (N.degree < D.degree) {
-        std::swap(N, D);
+        poly_swap(N, D);
         mode = !mode;
     }
     do {
@@ -354,7 +354,7 @@ void TLatticeSynthesis<R>::expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLat
             fail_or_widen("* Expansão interrompida: a imitância não se reduz");
             return;
         }
-        std::swap(N, D);
+        poly_swap(N, D);
         mode = !mode;
     } while (D.degree >= 0);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/optimise.h"
 #include "model/text_forms.h"
+#include "numeric/elliptic.h"
 #include "numeric/horner.h"
 #include "numeric/real.h"
 #include "numeric/wide.h"
@@ -207,6 +208,38 @@ std::vector<R> chebyshev_zeros(int n, int p)
     return u;
 }
 
+// Zeros strictly ascending inside (0, 1).
+template <class R>
+bool in_order(const std::vector<R>& zeros)
+{
+    for (std::size_t i = 0; i < zeros.size(); ++i) {
+        const R below = i > 0 ? zeros[i - 1] : R(0);
+        if (!(zeros[i] > below) || !(zeros[i] < 1))
+            return false;
+    }
+    return true;
+}
+
+// The zeros in u of the elliptic (Cauer) function of order n and modulus k
+// (complement kc): the Chebyshev start's cos((2i − 1)π/2b) = sin(t_i·π/2),
+// t_i = (b − 2i + 1)/b, with the sine turned into sn(t_i·K, k), and u = k·sn²
+// in the exchange's frame (band edges at √k and 1/√k). For the classical Cauer
+// filter (p = n mod 2 in both bands, ripples of equal size, k from the degree
+// equation) these are its zeros; for others a start nearer their optimum than
+// Chebyshev's. Empty where they are not in order.
+template <class R>
+std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& kc)
+{
+    const int b = n % 2 != 0 ? n - p + 1 : n - p;
+    std::vector<R> u;
+    for (int i = 1; i <= (n - p) / 2; ++i) {
+        const R sn = jacobi_sn_of_fraction(R(R(b - 2 * i + 1) / b), kc);
+        u.push_back(k * sn * sn);
+    }
+    std::sort(u.begin(), u.end());
+    return in_order(u) ? u : std::vector<R>{};
+}
+
 // The polynomial w^p·Π(w² − x_i)/Π(1 − x_i) of degree n, expanded: its value at 1 is 1.
 template <class R>
 TPolyOf<R> expanded(int n, int p, const std::vector<R>& zeros)
@@ -231,18 +264,6 @@ TPolyOf<R> expanded(int n, int p, const std::vector<R>& zeros)
     P.degree = n;
     P.cte = 1;
     return P;
-}
-
-// Zeros strictly ascending inside (0, 1).
-template <class R>
-bool in_order(const std::vector<R>& zeros)
-{
-    for (std::size_t i = 0; i < zeros.size(); ++i) {
-        const R below = i > 0 ? zeros[i - 1] : R(0);
-        if (!(zeros[i] > below) || !(zeros[i] < 1))
-            return false;
-    }
-    return true;
 }
 
 // The zeros in u of a polynomial of a last computation, one between each two of
@@ -299,10 +320,25 @@ class TZerosExchange {
 public:
     // From the zeros a narrower width left, or those of the polynomials of a
     // last computation, when they are in order; or else from the Chebyshev start.
-    TZerosExchange(TComputation<R>& c, TFilterOf<R>& f) : c_(c), f_(f)
+    TZerosExchange(TComputation<R>& c, TFilterOf<R>& f, bool elliptic) : c_(c), f_(f)
     {
         x_ = chebyshev_zeros<R>(f.n, f.px);
         y_ = chebyshev_zeros<R>(f.n, f.py);
+        // Where one band has no free zeros (Chebyshev and its inverse) its
+        // Chebyshev start is the optimum already. The modulus by the degree
+        // equation: its nome is the n-th root of that of 1/alfa², the
+        // stopband's bound over the passband's (A&S 16.38).
+        using std::pow;
+        if (elliptic && !x_.empty() && !y_.empty() && f.alfa > 1) {
+            R k, kc;
+            modulus_from_nome(R(pow(nome(R(1 / (f.alfa * f.alfa))), R(1) / f.n)), k, kc);
+            const std::vector<R> x = elliptic_zeros(f.n, f.px, k, kc), y = elliptic_zeros(f.n, f.py, k, kc);
+            if (x.size() == x_.size() && y.size() == y_.size()) {
+                x_ = x;
+                y_ = y;
+                elliptic_ = true;
+            }
+        }
         std::vector<R> x = f.zeros_x, y = f.zeros_y;
         if (x.size() != x_.size() || y.size() != y_.size()) {
             x = zeros_between_extremes(f.X, f.wx, f.px);
@@ -312,10 +348,12 @@ public:
             x_ = x;
             y_ = y;
             warm_ = true;
+            elliptic_ = false;
         }
     }
 
     bool run();
+    bool started_elliptic() const { return elliptic_; }
 
 private:
     TBand<R> passband() const { return {f_.px, x_, &y_, &f_.fx}; }
@@ -329,7 +367,8 @@ private:
     TComputation<R>& c_;
     TFilterOf<R>& f_;
     std::vector<R> x_, y_;
-    bool warm_ = false;  // started from zeros found before
+    bool warm_ = false;      // started from zeros found before
+    bool elliptic_ = false;  // started from the elliptic function's zeros
 };
 
 template <class R>
@@ -474,10 +513,17 @@ void TZerosExchange<R>::store(const std::vector<R>& ux, const std::vector<R>& uy
 
 }  // namespace
 
+// From the elliptic function's zeros, and where the exchange fails from there,
+// from Chebyshev's as before.
 template <class R>
 bool optimise_on_zeros(TComputation<R>& c, TFilterOf<R>& filter)
 {
-    return TZerosExchange<R>(c, filter).run();
+    TZerosExchange<R> exchange(c, filter, true);
+    if (exchange.run())
+        return true;
+    if (!exchange.started_elliptic() || c.interrupted || !c.widen_reason.empty())
+        return false;
+    return TZerosExchange<R>(c, filter, false).run();
 }
 
 template bool optimise_on_zeros(TComputation<extended>&, TFilterOf<extended>&);

@@ -220,20 +220,20 @@ bool in_order(const std::vector<R>& zeros)
     return true;
 }
 
-// The zeros in u of the elliptic (Cauer) function of order n and modulus k
-// (complement kc): the Chebyshev start's cos((2i − 1)π/2b) = sin(t_i·π/2),
+// The zeros in u of the elliptic (Cauer) function of order n, modulus k and
+// nome q: the Chebyshev start's cos((2i − 1)π/2b) = sin(t_i·π/2),
 // t_i = (b − 2i + 1)/b, with the sine turned into sn(t_i·K, k), and u = k·sn²
 // in the exchange's frame (band edges at √k and 1/√k). For the classical Cauer
 // filter (p = n mod 2 in both bands, ripples of equal size, k from the degree
 // equation) these are its zeros; for others a start nearer their optimum than
 // Chebyshev's. Empty where they are not in order.
 template <class R>
-std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& kc)
+std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& q)
 {
     const int b = n % 2 != 0 ? n - p + 1 : n - p;
     std::vector<R> u;
     for (int i = 1; i <= (n - p) / 2; ++i) {
-        const R sn = jacobi_sn_of_fraction(R(R(b - 2 * i + 1) / b), kc);
+        const R sn = jacobi_sn_of_fraction(R(R(b - 2 * i + 1) / b), q);
         u.push_back(k * sn * sn);
     }
     std::sort(u.begin(), u.end());
@@ -330,9 +330,10 @@ public:
         // stopband's bound over the passband's (A&S 16.38).
         using std::pow;
         if (elliptic && !x_.empty() && !y_.empty() && f.alfa > 1) {
+            const R q = pow(nome(R(1 / (f.alfa * f.alfa))), R(1) / f.n);
             R k, kc;
-            modulus_from_nome(R(pow(nome(R(1 / (f.alfa * f.alfa))), R(1) / f.n)), k, kc);
-            const std::vector<R> x = elliptic_zeros(f.n, f.px, k, kc), y = elliptic_zeros(f.n, f.py, k, kc);
+            modulus_from_nome(q, k, kc);
+            const std::vector<R> x = elliptic_zeros(f.n, f.px, k, q), y = elliptic_zeros(f.n, f.py, k, q);
             if (x.size() == x_.size() && y.size() == y_.size()) {
                 x_ = x;
                 y_ = y;

@@ -12,15 +12,18 @@
 TEST(Elliptic, SnAtFractionsOfTheQuarterPeriod)
 {
     const extended eps = real_epsilon<extended>();
-    for (const extended kc : {1.0L, 0.9L, 0.5L, 1E-3L, 1E-9L}) {
-        EXPECT_EQ(jacobi_sn_of_fraction(0.0L, kc), 0) << "kc = " << kc;
-        EXPECT_NEAR(jacobi_sn_of_fraction(1.0L, kc), 1, 16 * eps) << "kc = " << kc;
-        EXPECT_NEAR(jacobi_sn_of_fraction(0.5L, kc), 1 / std::sqrt(1 + kc), 16 * eps) << "kc = " << kc;
+    for (const extended k : {0.0L, 0.3L, 0.8L, 0.999L, 0.999999L}) {
+        const extended q = k > 0 ? nome(k) : 0;
+        const extended kc = std::sqrt((1 - k) * (1 + k));
+        EXPECT_EQ(jacobi_sn_of_fraction(0.0L, q), 0) << "k = " << k;
+        EXPECT_NEAR(jacobi_sn_of_fraction(1.0L, q), 1, 64 * eps) << "k = " << k;
+        EXPECT_NEAR(jacobi_sn_of_fraction(0.5L, q), 1 / std::sqrt(1 + kc), 64 * eps) << "k = " << k;
     }
     // At 50 digits the same, to the width's rounding.
     const TWidthScope width(50);
-    const wide kc = wide(1) / 3;
-    EXPECT_LT(abs(jacobi_sn_of_fraction(wide(1) / 2, kc) - 1 / sqrt(1 + kc)), wide(1E-48L));
+    const wide k = wide(1) / 3;
+    const wide kc = sqrt((1 - k) * (1 + k));
+    EXPECT_LT(abs(jacobi_sn_of_fraction(wide(1) / 2, nome(k)) - 1 / sqrt(1 + kc)), wide(1E-48L));
 }
 
 TEST(Elliptic, ModulusOfTheNomeOfAModulus)

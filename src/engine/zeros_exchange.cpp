@@ -220,23 +220,28 @@ bool in_order(const std::vector<R>& zeros)
     return true;
 }
 
-// The zeros in u of the elliptic (Cauer) function of order n, modulus k and
-// nome q: the Chebyshev start's cos((2i − 1)π/2b) = sin(t_i·π/2),
-// t_i = (b − 2i + 1)/b, with the sine turned into sn(t_i·K, k), and u = k·sn²
-// in the exchange's frame (band edges at √k and 1/√k). For the classical Cauer
-// filter (p = n mod 2 in both bands, ripples of equal size, k from the degree
-// equation) these are its zeros; for others a start nearer their optimum than
-// Chebyshev's. Empty where they are not in order.
+// The zeros in u of the classical elliptic (Cauer) function of order n, modulus
+// k and nome q, in the exchange's frame (band edges at √k and 1/√k):
+// u_i = k·sn²(t_i·K, k), t_i = (n − 2i + 1)/n, as Chebyshev's cos((2i − 1)π/2n) =
+// sin(t_i·π/2) with the sine turned into sn; the classical function has one
+// zero at the origin for an odd order. With p zeros at the origin, more than
+// the classical function's, the p − n mod 2 nearest it go there: the rest is
+// the start (for p = n mod 2 in both bands, ripples of equal size and k from
+// the degree equation, the optimum itself; for others a start nearer their
+// optimum than Chebyshev's). Empty where they are not in order.
 template <class R>
 std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& q)
 {
-    const int b = n % 2 != 0 ? n - p + 1 : n - p;
     std::vector<R> u;
-    for (int i = 1; i <= (n - p) / 2; ++i) {
-        const R sn = jacobi_sn_of_fraction(R(R(b - 2 * i + 1) / b), q);
+    for (int i = 1; i <= n / 2; ++i) {
+        const R sn = jacobi_sn_of_fraction(R(R(n - 2 * i + 1) / n), q);
         u.push_back(k * sn * sn);
     }
     std::sort(u.begin(), u.end());
+    const std::size_t moved = static_cast<std::size_t>((p - n % 2) / 2);
+    if (p < n % 2 || moved > u.size())
+        return {};
+    u.erase(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(moved));
     return in_order(u) ? u : std::vector<R>{};
 }
 
@@ -406,8 +411,12 @@ bool TZerosExchange<R>::run()
         ux_before = ux;
         uy_before = uy;
         // The extremes have settled, and so have the zeros: an extreme held at
-        // the origin never moves while its value is still being met.
-        if (move <= c_.tol.tolo && step <= c_.tol.tolo) {
+        // the origin never moves while its value is still being met. The first
+        // cycle has no move to judge by: a step down to the rounding of the
+        // zeros (in (0, 1)) says that the start was the optimum itself (the
+        // classical Cauer filter's elliptic zeros).
+        const bool settled = move <= c_.tol.tolo || (cycle == 1 && step <= 16 * real_epsilon<R>());
+        if (settled && step <= c_.tol.tolo) {
             store(band_extremes(passband(), ux, tally_), band_extremes(stopband(), uy, tally_));
             record_searches();
             return true;

@@ -222,6 +222,21 @@ inline TComplexOf<twofold> operator*(const TComplexOf<twofold>& x, const TComple
             sum_of_products(a, x.re.lo, d, y.im.lo, b, x.im.lo, c, y.re.lo, false)};
 }
 
+// x/y at twofold as x·ȳ/|y|², with x·ȳ and |y|² each a sum of two products as
+// above, one reciprocal and two products: Smith's algorithm takes three twofold
+// quotients. Extended's exponent range holds |y|² for any value the syntheses meet.
+inline TComplexOf<twofold> operator/(const TComplexOf<twofold>& x, const TComplexOf<twofold>& y)
+{
+    using twofold_detail::split;
+    using twofold_detail::sum_of_products;
+    const twofold_detail::TSplit a = split(x.re.hi), b = split(x.im.hi), c = split(y.re.hi), d = split(y.im.hi);
+    const twofold re = sum_of_products(a, x.re.lo, c, y.re.lo, b, x.im.lo, d, y.im.lo, false);  // a·c + b·d
+    const twofold im = sum_of_products(b, x.im.lo, c, y.re.lo, a, x.re.lo, d, y.im.lo, true);   // b·c − a·d
+    const twofold size = sum_of_products(c, y.re.lo, c, y.re.lo, d, y.im.lo, d, y.im.lo, false);
+    const twofold inverse = twofold(1) / size;
+    return {re * inverse, im * inverse};
+}
+
 template <>
 struct TRealTraits<twofold> {
     // 2^−127: the two halves hold 128 bits.

@@ -234,22 +234,52 @@ template <class R>
 std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z>& poles) const
 {
     const int n = static_cast<int>(poles.size());
+    // The exact conjugate of each pole off the axis, where the list holds it.
+    std::vector<int> partner(static_cast<std::size_t>(n), -1);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n && partner[k] < 0; ++j)
+            if (j != k && poles[k].im != 0 && poles[j].re == poles[k].re && poles[j].im == -poles[k].im)
+                partner[k] = j;
+    // P even in s (no odd power), as a filter with no zero of F at the origin or
+    // an even number has it: P(s) = Pe(s²), half the products.
+    bool even = true;
+    for (int i = 1; i <= work_.P.degree; i += 2)
+        even = even && work_.P.coef[i] == R(0);
     std::vector<Z> residues(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         // P is real: at the conjugate of a pole already taken, the conjugate residue.
-        int mirror = -1;
-        for (int j = 0; j < k && mirror < 0; ++j)
-            if (poles[j].re == poles[k].re && poles[j].im == -poles[k].im && poles[k].im != 0)
-                mirror = j;
-        if (mirror >= 0) {
-            residues[k] = conj(residues[mirror]);
+        if (partner[k] >= 0 && partner[k] < k) {
+            residues[k] = conj(residues[partner[k]]);
             continue;
         }
-        const Z value = work_.P.cte * horner(work_.P, poles[k]);
+        const Z& p = poles[k];
+        Z value;
+        if (even && work_.P.degree >= 0) {
+            const Z u = p * p;
+            value = Z(work_.P.coef[work_.P.degree - work_.P.degree % 2]);
+            for (int i = work_.P.degree - work_.P.degree % 2 - 2; i >= 0; i -= 2)
+                value = value * u + work_.P.coef[i];
+        } else {
+            value = horner(work_.P, p);
+        }
+        value = work_.P.cte * value;
+        // A pair q, q̄ other than p's own: (p − q)(p − q̄) = (p − Re q)² + (Im q)²,
+        // one product for two.
         Z product(1);
-        for (int j = 0; j < n; ++j)
-            if (j != k)
-                product = product * (poles[k] - poles[j]);
+        for (int j = 0; j < n; ++j) {
+            if (j == k)
+                continue;
+            const Z& q = poles[j];
+            const int pair = partner[j];
+            if (pair >= 0 && pair != k) {
+                if (q.im < 0)
+                    continue;  // taken with its partner above the axis
+                const Z d = p - q.re;
+                product = product * (d * d + q.im * q.im);
+                continue;
+            }
+            product = product * (p - q);
+        }
         residues[k] = value / product;
     }
     return residues;

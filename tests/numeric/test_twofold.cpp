@@ -54,7 +54,8 @@ TEST(Twofold, OperationsKeepTwiceExtendedsDigits)
 
 // The complex product forms each part as one sum of two products: right to a
 // few units of 2^−127 of |x|·|y|, and exact where the parts cancel to a value
-// far below the products (1 − 2^−80 − 1 in the real part of the third case).
+// far below the products (1 − 2^−80 − 1 in the real part of the third case);
+// the quotient undoes it.
 TEST(Twofold, ComplexProductKeepsTwiceExtendedsDigits)
 {
     using Z = TComplexOf<twofold>;
@@ -81,6 +82,13 @@ TEST(Twofold, ComplexProductKeepsTwiceExtendedsDigits)
         const wide size = (abs(x.re) + abs(x.im)) * (abs(y.re) + abs(y.im));
         EXPECT_LT(abs(exact(product.re) - expected.re) / size, 4 * unit) << c.name << " (real part)";
         EXPECT_LT(abs(exact(product.im) - expected.im) / size, 4 * unit) << c.name << " (imaginary part)";
+    }
+    // The quotient (x·y)/y gives x back, to a few units of 2^−127 of |x|.
+    for (const Case& c : cases) {
+        const Z quotient = (c.x * c.y) / c.y;
+        const wide size = abs(exact(c.x.re)) + abs(exact(c.x.im));
+        EXPECT_LT(abs(exact(quotient.re) - exact(c.x.re)) / size, 16 * unit) << c.name << " (quotient, real part)";
+        EXPECT_LT(abs(exact(quotient.im) - exact(c.x.im)) / size, 16 * unit) << c.name << " (quotient, imaginary part)";
     }
     const Z cancelling = cases[2].x * cases[2].y;
     EXPECT_EQ(exact(cancelling.re), -pow(wide(2), -80));

@@ -245,6 +245,40 @@ std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& q)
     return in_order(u) ? u : std::vector<R>{};
 }
 
+// The even-order elliptic function with two transmission zeros at infinity
+// (p = 0 in the passband, 2 in the stopband), made from the classical one R of
+// the order and modulus in X = x² (passband edge 1, zeros sn²((2i − 1)K/n),
+// poles 1/(k²·sn²)) by the real Möbius map g(X) = X·(P − 1)/(P − X), which keeps
+// 0 and the passband edge 1 and takes its largest pole P to infinity: R∘g⁻¹
+// keeps every ripple of the passband and those of the stopband below P, with
+// one finite pole fewer, and is the optimum of its kind (one cycle). In the
+// exchange's frame, whose unit is where |R| = alfa (X = 1/k for R, g(1/k)
+// after the map), u = g(X)/g(1/k) for the zeros of X, and y = g(1/k)/g(X) for
+// the poles. Nothing is changed where that does not give them in order.
+template <class R>
+void two_zeros_at_infinity(int n, const R& k, const R& q, std::vector<R>& x, std::vector<R>& y)
+{
+    std::vector<R> sn2;  // ascending
+    for (int i = 1; i <= n / 2; ++i) {
+        const R sn = jacobi_sn_of_fraction(R(R(2 * i - 1) / n), q);
+        sn2.push_back(sn * sn);
+    }
+    const R largest_pole = 1 / (k * k * sn2.front());
+    const auto g = [&largest_pole](const R& X) { return X * (largest_pole - 1) / (largest_pole - X); };
+    const R unit = g(R(1 / k));
+    std::vector<R> zeros, poles;
+    for (const R& s2 : sn2)
+        zeros.push_back(g(s2) / unit);
+    for (std::size_t j = 1; j < sn2.size(); ++j)
+        poles.push_back(unit / g(R(1 / (k * k * sn2[j]))));
+    std::sort(zeros.begin(), zeros.end());
+    std::sort(poles.begin(), poles.end());
+    if (in_order(zeros) && in_order(poles)) {
+        x = zeros;
+        y = poles;
+    }
+}
+
 // The polynomial w^p·Π(w² − x_i)/Π(1 − x_i) of degree n, expanded: its value at 1 is 1.
 template <class R>
 TPolyOf<R> expanded(int n, int p, const std::vector<R>& zeros)
@@ -338,7 +372,9 @@ public:
             const R q = pow(nome(R(1 / (f.alfa * f.alfa))), R(1) / f.n);
             R k, kc;
             modulus_from_nome(q, k, kc);
-            const std::vector<R> x = elliptic_zeros(f.n, f.px, k, q), y = elliptic_zeros(f.n, f.py, k, q);
+            std::vector<R> x = elliptic_zeros(f.n, f.px, k, q), y = elliptic_zeros(f.n, f.py, k, q);
+            if (f.n % 2 == 0 && f.px == 0 && f.py == 2)
+                two_zeros_at_infinity(f.n, k, q, x, y);
             if (x.size() == x_.size() && y.size() == y_.size()) {
                 x_ = x;
                 y_ = y;

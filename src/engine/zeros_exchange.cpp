@@ -220,28 +220,37 @@ bool in_order(const std::vector<R>& zeros)
     return true;
 }
 
-// The zeros in u of the classical elliptic (Cauer) function of order n, modulus
-// k and nome q, in the exchange's frame (band edges at √k and 1/√k):
-// u_i = k·sn²(t_i·K, k), t_i = (n − 2i + 1)/n, as Chebyshev's cos((2i − 1)π/2n) =
+// sn²(t_i·K, k) for t_i = (n − 2i + 1)/n, i = n/2 down to 1, ascending: x² at
+// the zeros of the classical elliptic (Cauer) function of order n and nome q
+// in its passband (edge at x = 1), as Chebyshev's cos((2i − 1)π/2n) =
 // sin(t_i·π/2) with the sine turned into sn; the classical function has one
-// zero at the origin for an odd order. With p zeros at the origin, more than
-// the classical function's, the p − n mod 2 nearest it go there: the rest is
-// the start (for p = n mod 2 in both bands, ripples of equal size and k from
-// the degree equation, the optimum itself; for others a start nearer their
-// optimum than Chebyshev's). Empty where they are not in order.
+// zero more at the origin for an odd order.
 template <class R>
-std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& q)
+std::vector<R> elliptic_sn_squares(int n, const R& q)
 {
-    std::vector<R> u;
-    for (int i = 1; i <= n / 2; ++i) {
+    std::vector<R> squares;
+    for (int i = n / 2; i >= 1; --i) {
         const R sn = jacobi_sn_of_fraction(R(R(n - 2 * i + 1) / n), q);
-        u.push_back(k * sn * sn);
+        squares.push_back(sn * sn);
     }
-    std::sort(u.begin(), u.end());
+    return squares;
+}
+
+// Its zeros in u in the exchange's frame (band edges at √k and 1/√k), u = k·sn².
+// With p zeros at the origin, more than the classical function's, the
+// p − n mod 2 nearest it go there: the rest is the start (for p = n mod 2 in
+// both bands, ripples of equal size and k from the degree equation, the optimum
+// itself; for others a start nearer their optimum than Chebyshev's). Empty
+// where they are not in order.
+template <class R>
+std::vector<R> elliptic_zeros(int n, int p, const R& k, const std::vector<R>& sn_squares)
+{
     const std::size_t moved = static_cast<std::size_t>((p - n % 2) / 2);
-    if (p < n % 2 || moved > u.size())
+    if (p < n % 2 || moved > sn_squares.size())
         return {};
-    u.erase(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(moved));
+    std::vector<R> u;
+    for (std::size_t i = moved; i < sn_squares.size(); ++i)
+        u.push_back(k * sn_squares[i]);
     return in_order(u) ? u : std::vector<R>{};
 }
 
@@ -256,22 +265,18 @@ std::vector<R> elliptic_zeros(int n, int p, const R& k, const R& q)
 // after the map), u = g(X)/g(1/k) for the zeros of X, and y = g(1/k)/g(X) for
 // the poles. Nothing is changed where that does not give them in order.
 template <class R>
-void two_zeros_at_infinity(int n, const R& k, const R& q, std::vector<R>& x, std::vector<R>& y)
+void two_zeros_at_infinity(const R& k, const std::vector<R>& sn_squares, std::vector<R>& x, std::vector<R>& y)
 {
-    std::vector<R> sn2;  // ascending
-    for (int i = 1; i <= n / 2; ++i) {
-        const R sn = jacobi_sn_of_fraction(R(R(2 * i - 1) / n), q);
-        sn2.push_back(sn * sn);
-    }
-    const R largest_pole = 1 / (k * k * sn2.front());
+    if (sn_squares.empty())
+        return;
+    const R largest_pole = 1 / (k * k * sn_squares.front());
     const auto g = [&largest_pole](const R& X) { return X * (largest_pole - 1) / (largest_pole - X); };
     const R unit = g(R(1 / k));
     std::vector<R> zeros, poles;
-    for (const R& s2 : sn2)
+    for (const R& s2 : sn_squares)
         zeros.push_back(g(s2) / unit);
-    for (std::size_t j = 1; j < sn2.size(); ++j)
-        poles.push_back(unit / g(R(1 / (k * k * sn2[j]))));
-    std::sort(zeros.begin(), zeros.end());
+    for (std::size_t j = 1; j < sn_squares.size(); ++j)
+        poles.push_back(unit / g(R(1 / (k * k * sn_squares[j]))));
     std::sort(poles.begin(), poles.end());
     if (in_order(zeros) && in_order(poles)) {
         x = zeros;
@@ -361,25 +366,30 @@ public:
     // last computation, when they are in order; or else from the Chebyshev start.
     TZerosExchange(TComputation<R>& c, TFilterOf<R>& f, bool elliptic) : c_(c), f_(f)
     {
-        x_ = chebyshev_zeros<R>(f.n, f.px);
-        y_ = chebyshev_zeros<R>(f.n, f.py);
         // Where one band has no free zeros (Chebyshev and its inverse) its
         // Chebyshev start is the optimum already. The modulus by the degree
         // equation: its nome is the n-th root of that of 1/alfa², the
         // stopband's bound over the passband's (A&S 16.38).
         using std::pow;
-        if (elliptic && !x_.empty() && !y_.empty() && f.alfa > 1) {
+        const std::size_t a = static_cast<std::size_t>(std::max((f.n - f.px) / 2, 0));
+        const std::size_t b = static_cast<std::size_t>(std::max((f.n - f.py) / 2, 0));
+        if (elliptic && a > 0 && b > 0 && f.alfa > 1) {
             const R q = pow(nome(R(1 / (f.alfa * f.alfa))), R(1) / f.n);
             R k, kc;
             modulus_from_nome(q, k, kc);
-            std::vector<R> x = elliptic_zeros(f.n, f.px, k, q), y = elliptic_zeros(f.n, f.py, k, q);
+            const std::vector<R> sn_squares = elliptic_sn_squares(f.n, q);
+            std::vector<R> x = elliptic_zeros(f.n, f.px, k, sn_squares), y = elliptic_zeros(f.n, f.py, k, sn_squares);
             if (f.n % 2 == 0 && f.px == 0 && f.py == 2)
-                two_zeros_at_infinity(f.n, k, q, x, y);
-            if (x.size() == x_.size() && y.size() == y_.size()) {
+                two_zeros_at_infinity(k, sn_squares, x, y);
+            if (x.size() == a && y.size() == b) {
                 x_ = x;
                 y_ = y;
                 elliptic_ = true;
             }
+        }
+        if (!elliptic_) {
+            x_ = chebyshev_zeros<R>(f.n, f.px);
+            y_ = chebyshev_zeros<R>(f.n, f.py);
         }
         std::vector<R> x = f.zeros_x, y = f.zeros_y;
         if (x.size() != x_.size() || y.size() != y_.size()) {

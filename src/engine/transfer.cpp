@@ -372,8 +372,15 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
     if (rounding > R(root_accuracy) && !kept_imprecise && c.widen("polos imprecisos"))
         return made;
     sort_roots(r, n, true);
-    // Each root u gives the pole −√u in the left half plane.
+    // Each root u gives the pole −√u in the left half plane. Unpolished starts
+    // take the root by its algebraic form, without an arctangent, sine and cosine.
     for (int i = 1; i <= n; ++i) {
+        if (!polish) {
+            const TComplexOf<R> root = complex_sqrt(TComplexOf<R>(r.root_re[i], r.root_im[i]));
+            r.root_re[i] = -root.re;
+            r.root_im[i] = root.im;
+            continue;
+        }
         const R radius = sqrt(hypot(r.root_re[i], r.root_im[i]));
         const R theta = root_angle(r.root_re[i], r.root_im[i]);
         r.root_re[i] = -radius * cos(theta / 2);

@@ -344,9 +344,16 @@ void TLatticeSynthesis<R>::check_realised_response()
     // At twofold the filter rounded to extended serves: the elements are stored
     // so, and this check asks only 1e-6.
     R err;
-    if constexpr (std::is_same_v<R, twofold>)
-        err = R(lattice_response_error(width_cast<extended>(work_), f_.lat_a, f_.lat_b, params_.expandirz));
-    else
+    if constexpr (std::is_same_v<R, twofold>) {
+        // Only what the measure reads: the order, P, E and the zeros.
+        TFilterOf<extended> stored;
+        stored.n = work_.n;
+        stored.P = width_cast<extended>(work_.P);
+        stored.E = width_cast<extended>(work_.E);
+        stored.zero_re = width_cast<extended>(work_.zero_re);
+        stored.zero_im = width_cast<extended>(work_.zero_im);
+        err = R(lattice_response_error(stored, f_.lat_a, f_.lat_b, params_.expandirz));
+    } else
         err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
     if (err > R(realised_tolerance)) {
         if (c_.widen("rede lattice imprecisa"))

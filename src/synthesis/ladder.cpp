@@ -367,7 +367,7 @@ void TLadderSynthesis<R>::check_realised_response()
         stored[k] = {b.series, to_extended(b.main), to_extended(b.tank), to_extended(b.main_loss),
                      to_extended(b.tank_loss)};
     }
-    R err = R(factored_ladder_error(width_cast<extended>(work_), f_.Rg, f_.Rl, stored));
+    R err = R(factored_ladder_error(work_, f_.Rg, f_.Rl, stored));
     if (err > R(ladder_tolerance) && !std::is_same_v<R, extended>)
         err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
     response_error_ = to_extended(err);

@@ -138,10 +138,12 @@ void poly_monic(TPolyOf<R>& p, const R& toln)
         // products, each within a few units of twofold's last place.
         const R inverse = R(1) / c;
         for (int i = 0; i < p.degree; ++i)
-            p.coef[i] *= inverse;
+            if (p.coef[i] != 0)  // half of them in a polynomial of one parity
+                p.coef[i] *= inverse;
     } else {
         for (int i = 0; i <= p.degree; ++i)
-            p.coef[i] /= c;
+            if (p.coef[i] != 0)
+                p.coef[i] /= c;
     }
     p.coef[p.degree] = 1;
 }

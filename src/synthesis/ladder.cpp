@@ -40,7 +40,7 @@ int parity(const TPolyOf<R>& p)
 {
     bool even = true, odd = true;
     for (int i = 0; i <= p.degree; ++i)
-        if (p.coef[i] != R(0))
+        if (p.coef[i] != 0)
             (i % 2 == 0 ? odd : even) = false;
     return even ? 0 : odd ? 1 : -1;
 }
@@ -484,8 +484,12 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
             doubtful_refusal_ = refused();
     }
     record(j, K() * k, R(0));
+    // The products with the zero coefficients of a polynomial of one parity
+    // (half of them, while the zeros are on the axis) are left out here and
+    // below: they would change nothing.
     for (int i = 1; i <= N.degree; ++i)
-        N.coef[i] -= k * D.coef[i - 1];
+        if (D.coef[i - 1] != 0)
+            N.coef[i] -= k * D.coef[i - 1];
     poly_monic(N, c_.tol.toln);
     s0_ = s0;
     p1_ = -2 * s0.re;
@@ -561,7 +565,10 @@ void TLadderSynthesis<R>::keep_factor_in_remainder(const R& A, const R& B)
         N.degree = D.degree + 1;
     }
     for (int i = 0; i <= D.degree; ++i) {
-        N.coef[i] -= B * D.coef[i];
+        if (D.coef[i] == 0)
+            continue;
+        if (B != 0)
+            N.coef[i] -= B * D.coef[i];
         N.coef[i + 1] -= A * D.coef[i];
     }
 }
@@ -581,6 +588,10 @@ void TLadderSynthesis<R>::remove_factor(TPolyOf<R>& p)
     for (int i = 0; i <= d; ++i) {
         const R older = i >= 2 ? Q.coef[i - 2] : R(0);
         const R old = i >= 1 ? Q.coef[i - 1] : R(0);
+        if (p.coef[i] == 0 && older == 0 && (old == 0 || p1_ == 0)) {
+            Q.coef[i] = 0;
+            continue;
+        }
         if constexpr (std::is_same_v<R, twofold>)
             Q.coef[i] = (p.coef[i] - older - old * p1_) * inverse;
         else

@@ -244,7 +244,7 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z
     // an even number has it: P(s) = Pe(s²), half the products.
     bool even = true;
     for (int i = 1; i <= work_.P.degree; i += 2)
-        even = even && work_.P.coef[i] == R(0);
+        even = even && work_.P.coef[i] == 0;
     std::vector<Z> residues(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         // P is real: at the conjugate of a pole already taken, the conjugate residue.

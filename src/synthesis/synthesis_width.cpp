@@ -291,9 +291,9 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
         for (int i = 0; i <= max_poly_degree; ++i)
             p.coef[i] = 0;
         p.coef[zeros_at_origin] = 1;
-        for (const R& r : roots) {  // times s² + r
+        for (const R& r : roots) {  // times s² + r; the powers of the other parity stay 0
             p.degree += 2;
-            for (int i = p.degree; i >= 0; --i)
+            for (int i = p.degree; i >= 0; i -= 2)
                 p.coef[i] = (i >= 2 ? p.coef[i - 2] : R(0)) + r * p.coef[i];
         }
         return p;

@@ -217,11 +217,17 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::poles_by_angle() const
         else
             return R(atan(p.im / p.re));
     };
+    // Each angle once, the poles sorted with them.
+    using Angle = decltype(theta(poles.front()));
+    std::vector<Angle> angles;
+    for (const Z& p : poles)
+        angles.push_back(theta(p));
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = 0; i + 1 < n; ++i) {
-            if (theta(poles[i + 1]) < theta(poles[i])) {
+            if (angles[i + 1] < angles[i]) {
                 std::swap(poles[i], poles[i + 1]);
+                std::swap(angles[i], angles[i + 1]);
                 swapped = true;
             }
         }

@@ -298,18 +298,24 @@ bool eliminate(TSystemOf<R>& A, int m, const R& tolp)
         const R pivot = A[i][i];
         if (!(fabs(pivot) >= tolp * scale[i]) || pivot == 0)
             return false;
-        // Column i is cleared last: every other column still reads its factor A[r][i].
-        // The products are formed in `product`: at a wide width a temporary
-        // in this innermost loop would be an allocation.
+        std::vector<R>& row_i = A[i];
+        for (int j = m + 1; j >= i; --j)
+            row_i[j] /= pivot;
+        // Row by row, each row's factor A[r][i] read before its column i is
+        // cleared (to exactly 0: A[i][i] is now 1). The products are formed in
+        // `product`: at a wide width a temporary in this innermost loop would
+        // be an allocation.
         R product;
-        for (int j = m + 1; j >= i; --j) {
-            A[i][j] /= pivot;
-            for (int r = 1; r <= m; ++r)
-                if (r != i) {
-                    product = A[r][i];
-                    product *= A[i][j];
-                    A[r][j] -= product;
-                }
+        for (int r = 1; r <= m; ++r) {
+            if (r == i)
+                continue;
+            std::vector<R>& row = A[r];
+            const R& factor = row[i];  // changed only by the last step, j = i
+            for (int j = m + 1; j >= i; --j) {
+                product = factor;
+                product *= row_i[j];
+                row[j] -= product;
+            }
         }
     }
     return true;

@@ -89,13 +89,20 @@ TPolyOf<R> chebyshev_polynomial(int k)
     before.coef[0] = 1;
     if (k <= 0)
         return before;
-    TPolyOf<R> t = poly_times_x(before);  // T_j
+    TPolyOf<R> t;  // T_j
+    t.degree = 1;
+    t.coef[1] = 1;
+    // T_{j+1} formed in place of T_{j−1}, coefficient by coefficient (exact
+    // integers), and the two exchanged: no polynomial made and dropped per step.
     for (int j = 1; j < k; ++j) {
-        TPolyOf<R> two_x_t = poly_times_x(t);
-        two_x_t.cte = 2;
-        TPolyOf<R> next = poly_difference(two_x_t, before);
-        before = std::move(t);
-        t = std::move(next);
+        for (int i = j + 1; i >= 0; --i) {
+            R next = i >= 1 ? R(2 * t.coef[i - 1]) : R(0);
+            if (i <= j - 1)
+                next -= before.coef[i];
+            before.coef[i] = next;
+        }
+        before.degree = j + 1;
+        poly_swap(before, t);
     }
     return t;
 }
@@ -138,10 +145,12 @@ void poly_monic(TPolyOf<R>& p, const R& toln)
         // products, each within a few units of twofold's last place.
         const R inverse = R(1) / c;
         for (int i = 0; i < p.degree; ++i)
-            p.coef[i] *= inverse;
+            if (p.coef[i] != 0)  // half of them in a polynomial of one parity
+                p.coef[i] *= inverse;
     } else {
         for (int i = 0; i <= p.degree; ++i)
-            p.coef[i] /= c;
+            if (p.coef[i] != 0)
+                p.coef[i] /= c;
     }
     p.coef[p.degree] = 1;
 }

@@ -35,11 +35,8 @@ class TNewtonRoots {
 public:
     using Z = TComplexOf<R>;
 
-    TNewtonRoots(TComputation<R>& c, const TPolyOf<R>& x, bool use_told) : c(c)
+    TNewtonRoots(TComputation<R>& c, const TPolyOf<Z>& x, bool use_told) : c(c), a(x)
     {
-        a.degree = x.degree;
-        for (int i = 0; i <= x.degree; ++i)
-            a.coef[i] = Z(x.coef[i]);
         z = Z(R(c.params.xr0), R(c.params.xi0));
         tol_root = c.tol.tolr;
         tol_mag = c.tol.tolm;
@@ -359,11 +356,21 @@ void TNewtonRoots<R>::reset_attempt()
 }  // namespace
 
 template <class R>
-TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<R>& P, bool use_told)
+TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<TComplexOf<R>>& P, bool use_told)
 {
     TNewtonRoots<R> newton(c, P, use_told);
     newton.run();
     return newton.found();
+}
+
+template <class R>
+TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<R>& P, bool use_told)
+{
+    TPolyOf<TComplexOf<R>> complex_P;
+    complex_P.degree = P.degree;
+    for (int i = 0; i <= P.degree; ++i)
+        complex_P.coef[i] = TComplexOf<R>(P.coef[i]);
+    return find_roots(c, complex_P, use_told);
 }
 
 template <class R>
@@ -380,5 +387,7 @@ R polish_roots(TRootsOf<R>& r, int n, const TPolyOf<R>& P)
 
 template TRootsOf<extended> find_roots(TComputation<extended>&, const TPolyOf<extended>&, bool);
 template TRootsOf<wide> find_roots(TComputation<wide>&, const TPolyOf<wide>&, bool);
+template TRootsOf<extended> find_roots(TComputation<extended>&, const TPolyOf<TComplexOf<extended>>&, bool);
+template TRootsOf<wide> find_roots(TComputation<wide>&, const TPolyOf<TComplexOf<wide>>&, bool);
 template extended polish_roots(TRootsOf<extended>&, int, const TPolyOf<extended>&);
 template wide polish_roots(TRootsOf<wide>&, int, const TPolyOf<wide>&);

@@ -20,6 +20,9 @@
 // program throws TEndProgram.
 template <class R>
 TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<R>& P, bool use_told);
+// The same for complex coefficients (cte left out, as above).
+template <class R>
+TRootsOf<R> find_roots(TComputation<R>& c, const TPolyOf<TComplexOf<R>>& P, bool use_told);
 
 // The roots r[1..n] of P, as find_roots leaves them, refined on P itself by the
 // Aberth-Ehrlich iteration: a root found on a deflated polynomial carries the

@@ -293,6 +293,38 @@ TPolyOf<R> expand_e(TComputation<R>& c, const TRootsOf<R>& poles, int n, const T
     return e_from_poles(c, poles, n, k);
 }
 
+// F(s)F(−s) + P(s)P(−s) in u = s² for F and P even in s (an even order with
+// an even number of zeros of F at the origin) is F(u)² + P(u)² = (F + jP)(F − jP):
+// its roots are those of F + jP, of half the degree, and their conjugates (none
+// is real, where F and P would vanish together). False when F or P is not even.
+template <class R>
+bool half_degree_roots(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, int n, TRootsOf<R>& r)
+{
+    using Z = TComplexOf<R>;
+    for (const TPolyOf<R>* p : {&F, &P})
+        for (int i = 1; i <= p->degree; i += 2)
+            if (p->coef[i] != 0)
+                return false;
+    const int m = std::max(F.degree, P.degree) / 2;
+    if (F.degree < 0 || P.degree < 0 || 2 * m != n)
+        return false;
+    TPolyOf<Z> G;
+    G.degree = m;
+    for (int k = 0; k <= m; ++k) {
+        const R f = 2 * k <= F.degree ? R(F.cte * F.coef[2 * k]) : R(0);
+        const R p = 2 * k <= P.degree ? R(P.cte * P.coef[2 * k]) : R(0);
+        G.coef[k] = Z(f, p);
+    }
+    const TRootsOf<R> half = find_roots(c, G, false);
+    for (int k = 1; k <= m; ++k) {
+        r.root_re[2 * k - 1] = half.root_re[k];
+        r.root_im[2 * k - 1] = half.root_im[k];
+        r.root_re[2 * k] = half.root_re[k];
+        r.root_im[2 * k] = -half.root_im[k];
+    }
+    return true;
+}
+
 // Digits of the Newton steps that refine poles found in extended.
 constexpr int refine_digits = 40;
 
@@ -328,7 +360,9 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
         rounding = polished();
     }
     if (rounding > R(root_accuracy)) {
-        r = find_roots(c, EE, false);
+        // Unpolished roots only start a refinement: where they may, from half the degree.
+        if (polish || !half_degree_roots(c, F, P, n, r))
+            r = find_roots(c, EE, false);
         if (c.interrupted)
             return made;
         rounding = polished();
@@ -338,8 +372,15 @@ TPolesOf<R> poles_and_e(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R
     if (rounding > R(root_accuracy) && !kept_imprecise && c.widen("polos imprecisos"))
         return made;
     sort_roots(r, n, true);
-    // Each root u gives the pole −√u in the left half plane.
+    // Each root u gives the pole −√u in the left half plane. Unpolished starts
+    // take the root by its algebraic form, without an arctangent, sine and cosine.
     for (int i = 1; i <= n; ++i) {
+        if (!polish) {
+            const TComplexOf<R> root = complex_sqrt(TComplexOf<R>(r.root_re[i], r.root_im[i]));
+            r.root_re[i] = -root.re;
+            r.root_im[i] = root.im;
+            continue;
+        }
         const R radius = sqrt(hypot(r.root_re[i], r.root_im[i]));
         const R theta = root_angle(r.root_re[i], r.root_im[i]);
         r.root_re[i] = -radius * cos(theta / 2);

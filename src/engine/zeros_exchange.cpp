@@ -6,6 +6,7 @@
 
 #include "engine/optimise.h"
 #include "model/text_forms.h"
+#include "numeric/elliptic.h"
 #include "numeric/horner.h"
 #include "numeric/real.h"
 #include "numeric/wide.h"
@@ -207,6 +208,82 @@ std::vector<R> chebyshev_zeros(int n, int p)
     return u;
 }
 
+// Zeros strictly ascending inside (0, 1).
+template <class R>
+bool in_order(const std::vector<R>& zeros)
+{
+    for (std::size_t i = 0; i < zeros.size(); ++i) {
+        const R below = i > 0 ? zeros[i - 1] : R(0);
+        if (!(zeros[i] > below) || !(zeros[i] < 1))
+            return false;
+    }
+    return true;
+}
+
+// sn²(t_i·K, k) for t_i = (n − 2i + 1)/n, i = n/2 down to 1, ascending: x² at
+// the zeros of the classical elliptic (Cauer) function of order n and nome q
+// in its passband (edge at x = 1), as Chebyshev's cos((2i − 1)π/2n) =
+// sin(t_i·π/2) with the sine turned into sn; the classical function has one
+// zero more at the origin for an odd order.
+template <class R>
+std::vector<R> elliptic_sn_squares(int n, const R& q)
+{
+    std::vector<R> squares;
+    for (int i = n / 2; i >= 1; --i) {
+        const R sn = jacobi_sn_of_fraction(R(R(n - 2 * i + 1) / n), q);
+        squares.push_back(sn * sn);
+    }
+    return squares;
+}
+
+// Its zeros in u in the exchange's frame (band edges at √k and 1/√k), u = k·sn².
+// With p zeros at the origin, more than the classical function's, the
+// p − n mod 2 nearest it go there: the rest is the start (for p = n mod 2 in
+// both bands, ripples of equal size and k from the degree equation, the optimum
+// itself; for others a start nearer their optimum than Chebyshev's). Empty
+// where they are not in order.
+template <class R>
+std::vector<R> elliptic_zeros(int n, int p, const R& k, const std::vector<R>& sn_squares)
+{
+    const std::size_t moved = static_cast<std::size_t>((p - n % 2) / 2);
+    if (p < n % 2 || moved > sn_squares.size())
+        return {};
+    std::vector<R> u;
+    for (std::size_t i = moved; i < sn_squares.size(); ++i)
+        u.push_back(k * sn_squares[i]);
+    return in_order(u) ? u : std::vector<R>{};
+}
+
+// The even-order elliptic function with two transmission zeros at infinity
+// (p = 0 in the passband, 2 in the stopband), made from the classical one R of
+// the order and modulus in X = x² (passband edge 1, zeros sn²((2i − 1)K/n),
+// poles 1/(k²·sn²)) by the real Möbius map g(X) = X·(P − 1)/(P − X), which keeps
+// 0 and the passband edge 1 and takes its largest pole P to infinity: R∘g⁻¹
+// keeps every ripple of the passband and those of the stopband below P, with
+// one finite pole fewer, and is the optimum of its kind (one cycle). In the
+// exchange's frame, whose unit is where |R| = alfa (X = 1/k for R, g(1/k)
+// after the map), u = g(X)/g(1/k) for the zeros of X, and y = g(1/k)/g(X) for
+// the poles. Nothing is changed where that does not give them in order.
+template <class R>
+void two_zeros_at_infinity(const R& k, const std::vector<R>& sn_squares, std::vector<R>& x, std::vector<R>& y)
+{
+    if (sn_squares.empty())
+        return;
+    const R largest_pole = 1 / (k * k * sn_squares.front());
+    const auto g = [&largest_pole](const R& X) { return X * (largest_pole - 1) / (largest_pole - X); };
+    const R unit = g(R(1 / k));
+    std::vector<R> zeros, poles;
+    for (const R& s2 : sn_squares)
+        zeros.push_back(g(s2) / unit);
+    for (std::size_t j = 1; j < sn_squares.size(); ++j)
+        poles.push_back(unit / g(R(1 / (k * k * sn_squares[j]))));
+    std::sort(poles.begin(), poles.end());
+    if (in_order(zeros) && in_order(poles)) {
+        x = zeros;
+        y = poles;
+    }
+}
+
 // The polynomial w^p·Π(w² − x_i)/Π(1 − x_i) of degree n, expanded: its value at 1 is 1.
 template <class R>
 TPolyOf<R> expanded(int n, int p, const std::vector<R>& zeros)
@@ -231,18 +308,6 @@ TPolyOf<R> expanded(int n, int p, const std::vector<R>& zeros)
     P.degree = n;
     P.cte = 1;
     return P;
-}
-
-// Zeros strictly ascending inside (0, 1).
-template <class R>
-bool in_order(const std::vector<R>& zeros)
-{
-    for (std::size_t i = 0; i < zeros.size(); ++i) {
-        const R below = i > 0 ? zeros[i - 1] : R(0);
-        if (!(zeros[i] > below) || !(zeros[i] < 1))
-            return false;
-    }
-    return true;
 }
 
 // The zeros in u of a polynomial of a last computation, one between each two of
@@ -299,10 +364,33 @@ class TZerosExchange {
 public:
     // From the zeros a narrower width left, or those of the polynomials of a
     // last computation, when they are in order; or else from the Chebyshev start.
-    TZerosExchange(TComputation<R>& c, TFilterOf<R>& f) : c_(c), f_(f)
+    TZerosExchange(TComputation<R>& c, TFilterOf<R>& f, bool elliptic) : c_(c), f_(f)
     {
-        x_ = chebyshev_zeros<R>(f.n, f.px);
-        y_ = chebyshev_zeros<R>(f.n, f.py);
+        // Where one band has no free zeros (Chebyshev and its inverse) its
+        // Chebyshev start is the optimum already. The modulus by the degree
+        // equation: its nome is the n-th root of that of 1/alfa², the
+        // stopband's bound over the passband's (A&S 16.38).
+        using std::pow;
+        const std::size_t a = static_cast<std::size_t>(std::max((f.n - f.px) / 2, 0));
+        const std::size_t b = static_cast<std::size_t>(std::max((f.n - f.py) / 2, 0));
+        if (elliptic && a > 0 && b > 0 && f.alfa > 1) {
+            const R q = pow(nome(R(1 / (f.alfa * f.alfa))), R(1) / f.n);
+            R k, kc;
+            modulus_from_nome(q, k, kc);
+            const std::vector<R> sn_squares = elliptic_sn_squares(f.n, q);
+            std::vector<R> x = elliptic_zeros(f.n, f.px, k, sn_squares), y = elliptic_zeros(f.n, f.py, k, sn_squares);
+            if (f.n % 2 == 0 && f.px == 0 && f.py == 2)
+                two_zeros_at_infinity(k, sn_squares, x, y);
+            if (x.size() == a && y.size() == b) {
+                x_ = x;
+                y_ = y;
+                elliptic_ = true;
+            }
+        }
+        if (!elliptic_) {
+            x_ = chebyshev_zeros<R>(f.n, f.px);
+            y_ = chebyshev_zeros<R>(f.n, f.py);
+        }
         std::vector<R> x = f.zeros_x, y = f.zeros_y;
         if (x.size() != x_.size() || y.size() != y_.size()) {
             x = zeros_between_extremes(f.X, f.wx, f.px);
@@ -312,10 +400,12 @@ public:
             x_ = x;
             y_ = y;
             warm_ = true;
+            elliptic_ = false;
         }
     }
 
     bool run();
+    bool started_elliptic() const { return elliptic_; }
 
 private:
     TBand<R> passband() const { return {f_.px, x_, &y_, &f_.fx}; }
@@ -329,7 +419,8 @@ private:
     TComputation<R>& c_;
     TFilterOf<R>& f_;
     std::vector<R> x_, y_;
-    bool warm_ = false;  // started from zeros found before
+    bool warm_ = false;      // started from zeros found before
+    bool elliptic_ = false;  // started from the elliptic function's zeros
 };
 
 template <class R>
@@ -366,8 +457,12 @@ bool TZerosExchange<R>::run()
         ux_before = ux;
         uy_before = uy;
         // The extremes have settled, and so have the zeros: an extreme held at
-        // the origin never moves while its value is still being met.
-        if (move <= c_.tol.tolo && step <= c_.tol.tolo) {
+        // the origin never moves while its value is still being met. The first
+        // cycle has no move to judge by: a step down to the rounding of the
+        // zeros (in (0, 1)) says that the start was the optimum itself (the
+        // classical Cauer filter's elliptic zeros).
+        const bool settled = move <= c_.tol.tolo || (cycle == 1 && step <= 16 * real_epsilon<R>());
+        if (settled && step <= c_.tol.tolo) {
             store(band_extremes(passband(), ux, tally_), band_extremes(stopband(), uy, tally_));
             record_searches();
             return true;
@@ -410,22 +505,31 @@ bool TZerosExchange<R>::newton_step(const std::vector<R>& ux, const std::vector<
     // The rows of one band: at each of its extremes u, the derivatives of
     // log|alfa·K(u)| by its own zeros (columns own_column + 1..) and by the
     // other band's (other_column + 1..), and the distance to the target.
+    // 1/(1 − x) of each zero, the same in every row.
+    const auto reciprocals = [](const std::vector<R>& zeros) {
+        std::vector<R> r;
+        for (const R& x : zeros)
+            r.push_back(1 / (1 - x));
+        return r;
+    };
+    const std::vector<R> at_one_x = reciprocals(x_), at_one_y = reciprocals(y_);
     const auto band_rows = [&](const TBand<R>& band, const std::vector<R>& extremes, int first_row,
-                               int own_column, int other_column) {
+                               int own_column, int other_column, const std::vector<R>& own_at_one,
+                               const std::vector<R>& other_at_one) {
         const std::vector<R>& own = band.own;
         const std::vector<R>& other = *band.other;
         for (std::size_t k = 1; k <= own.size(); ++k) {
             const R& u = extremes[k - 1];
             std::vector<R>& row = A[first_row + k - 1];
             for (std::size_t i = 1; i <= own.size(); ++i)
-                row[own_column + i] = -1 / (u - own[i - 1]) + 1 / (1 - own[i - 1]);
+                row[own_column + i] = -1 / (u - own[i - 1]) + own_at_one[i - 1];
             for (std::size_t j = 1; j <= other.size(); ++j)
-                row[other_column + j] = u / (1 - other[j - 1] * u) - 1 / (1 - other[j - 1]);
+                row[other_column + j] = u / (1 - other[j - 1] * u) - other_at_one[j - 1];
             row[m + 1] = log(fabs((*band.targets)[k])) - log_magnitude(band, f_.alfa, u);
         }
     };
-    band_rows(passband(), ux, 1, 0, a);
-    band_rows(stopband(), uy, a + 1, a, 0);
+    band_rows(passband(), ux, 1, 0, a, at_one_x, at_one_y);
+    band_rows(stopband(), uy, a + 1, a, 0, at_one_y, at_one_x);
     if (!eliminate(A, m, c_.tol.tolp))
         return false;
     step = 0;
@@ -465,10 +569,17 @@ void TZerosExchange<R>::store(const std::vector<R>& ux, const std::vector<R>& uy
 
 }  // namespace
 
+// From the elliptic function's zeros, and where the exchange fails from there,
+// from Chebyshev's as before.
 template <class R>
 bool optimise_on_zeros(TComputation<R>& c, TFilterOf<R>& filter)
 {
-    return TZerosExchange<R>(c, filter).run();
+    TZerosExchange<R> exchange(c, filter, true);
+    if (exchange.run())
+        return true;
+    if (!exchange.started_elliptic() || c.interrupted || !c.widen_reason.empty())
+        return false;
+    return TZerosExchange<R>(c, filter, false).run();
 }
 
 template bool optimise_on_zeros(TComputation<extended>&, TFilterOf<extended>&);

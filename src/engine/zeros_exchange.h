@@ -5,9 +5,13 @@
 
 #include "engine/computation.h"
 
-// From the Chebyshev start, X(w) = w^px·cx·Π(w² − x_i) and Y(w) = w^py·cy·Π(w² − y_j)
-// with all their other zeros in 0 < w < 1, until no extreme frequency moves by
-// more than tolo: X, Y, wx, wy of the filter then hold the optimum. False, with
+// X(w) = w^px·cx·Π(w² − x_i) and Y(w) = w^py·cy·Π(w² − y_j) with all their
+// other zeros in 0 < w < 1, from the zeros a narrower width left, or else from
+// the elliptic function's where both bands have free zeros (the optimum itself
+// for the classical Cauer filter and the even one with two zeros at infinity),
+// or else from the Chebyshev start, until no extreme frequency moves by more
+// than tolo, or a first step is down to the rounding: X, Y, wx, wy of the
+// filter then hold the optimum. False, with
 // the filter unchanged, when the targets do not alternate as the zeros need
 // (a zero target, or signs out of turn) or the iteration leaves that form: the
 // exchange on the coefficients then takes over.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "numeric/extended.h"
 #include "numeric/real.h"
@@ -20,6 +21,19 @@ struct TPolyOf {
     std::array<R, max_poly_degree + 1> coef{};
 };
 
+// a and b exchanged as far as their degrees reach: the entries above a degree
+// have no meaning, and the whole arrays cost many times the used part.
+template <class R>
+void poly_swap(TPolyOf<R>& a, TPolyOf<R>& b)
+{
+    using std::swap;
+    const int top = a.degree > b.degree ? a.degree : b.degree;
+    for (int i = 0; i <= top && i <= max_poly_degree; ++i)
+        swap(a.coef[i], b.coef[i]);
+    swap(a.degree, b.degree);
+    swap(a.cte, b.cte);
+}
+
 // The polynomials a filter stores.
 using TPoly = TPolyOf<extended>;
 
@@ -30,6 +44,8 @@ TPolyOf<To> width_cast(const TPolyOf<From>& p)
     TPolyOf<To> q;
     q.degree = p.degree;
     q.cte = static_cast<To>(p.cte);
-    q.coef = width_cast<To>(p.coef);
+    // Up to the degree: the entries above it have no meaning (they stay 0).
+    for (int i = 0; i <= p.degree && i <= max_poly_degree; ++i)
+        q.coef[i] = static_cast<To>(p.coef[i]);
     return q;
 }

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "numeric/compensated.h"
+#include "numeric/complex.h"
 #include "numeric/extended.h"
 #include "numeric/real.h"
 
@@ -37,6 +38,53 @@ inline twofold fast_two_sum(extended a, extended b)
 {
     const extended s = a + b;
     return {s, b - (s - a)};
+}
+
+// An extended number as the sum of two halves of 32 bits (Dekker's splitting),
+// kept so that a number that enters several products is split once.
+struct TSplit {
+    extended value, high, low;
+};
+
+inline TSplit split(extended a)
+{
+    const extended splitter = 4294967297.0L;  // 2^32 + 1
+    const extended c = splitter * a;
+    const extended high = c - (c - a);
+    return {a, high, a - high};
+}
+
+// a·b − p exactly for p = fl(a·b), as TRealTraits<extended>::product_error.
+inline extended product_error(const TSplit& a, const TSplit& b, extended p)
+{
+    return ((a.high * b.high - p) + a.high * b.low + a.low * b.high) + a.low * b.low;
+}
+
+// x·y ± u·v at twofold, the two products' high parts exact (TwoProduct of the
+// split halves) and their sum exact (TwoSum), the cross terms with the low
+// parts added once: one rounding where two twofold products and their
+// twofold sum take three, as accurate (the terms left out, lo·lo, are below
+// the rounding of the cross terms).
+inline twofold sum_of_products(const TSplit& xh, extended xl, const TSplit& yh, extended yl,
+                               const TSplit& uh, extended ul, const TSplit& vh, extended vl, bool minus)
+{
+    const extended p1 = xh.value * yh.value;
+    const extended e1 = product_error(xh, yh, p1);
+    extended p2 = uh.value * vh.value;
+    extended e2 = product_error(uh, vh, p2);
+    extended cross2 = uh.value * vl + ul * vh.value;
+    if (minus) {
+        p2 = -p2;
+        e2 = -e2;
+        cross2 = -cross2;
+    }
+    extended s, t;
+    two_sum(p1, p2, s, t);
+    const extended low = t + ((e1 + e2) + ((xh.value * yl + xl * yh.value) + cross2));
+    // Not Fast2Sum: where the products cancel, `low` may outgrow `s`.
+    extended high, rest;
+    two_sum(s, low, high, rest);
+    return {high, rest};
 }
 
 }  // namespace twofold_detail
@@ -160,6 +208,33 @@ inline twofold hypot(const twofold& a, const twofold& b)
         return big;
     const twofold r = small / big;
     return big * sqrt(twofold(1) + r * r);
+}
+
+// (a + j·b)(c + j·d) at twofold, each part a sum of two products with each
+// high part split once for both: half the work of four twofold products and
+// two twofold sums, which the syntheses' Horner steps spend most of their time in.
+inline TComplexOf<twofold> operator*(const TComplexOf<twofold>& x, const TComplexOf<twofold>& y)
+{
+    using twofold_detail::split;
+    using twofold_detail::sum_of_products;
+    const twofold_detail::TSplit a = split(x.re.hi), b = split(x.im.hi), c = split(y.re.hi), d = split(y.im.hi);
+    return {sum_of_products(a, x.re.lo, c, y.re.lo, b, x.im.lo, d, y.im.lo, true),
+            sum_of_products(a, x.re.lo, d, y.im.lo, b, x.im.lo, c, y.re.lo, false)};
+}
+
+// x/y at twofold as x·ȳ/|y|², with x·ȳ and |y|² each a sum of two products as
+// above, one reciprocal and two products: Smith's algorithm takes three twofold
+// quotients. Extended's exponent range holds |y|² for any value the syntheses meet.
+inline TComplexOf<twofold> operator/(const TComplexOf<twofold>& x, const TComplexOf<twofold>& y)
+{
+    using twofold_detail::split;
+    using twofold_detail::sum_of_products;
+    const twofold_detail::TSplit a = split(x.re.hi), b = split(x.im.hi), c = split(y.re.hi), d = split(y.im.hi);
+    const twofold re = sum_of_products(a, x.re.lo, c, y.re.lo, b, x.im.lo, d, y.im.lo, false);  // a·c + b·d
+    const twofold im = sum_of_products(b, x.im.lo, c, y.re.lo, a, x.re.lo, d, y.im.lo, true);   // b·c − a·d
+    const twofold size = sum_of_products(c, y.re.lo, c, y.re.lo, d, y.im.lo, d, y.im.lo, false);
+    const twofold inverse = twofold(1) / size;
+    return {re * inverse, im * inverse};
 }
 
 template <>

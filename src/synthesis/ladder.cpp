@@ -33,10 +33,54 @@ R coef_or_zero(const TPolyOf<R>& p, int i)
     return i <= p.degree ? p.coef[i] : R(0);
 }
 
-// Ñ(s)/D̃(s) of the monic polynomials, constants left out.
+// 0 when the coefficients of the odd powers are all exactly 0, 1 when those of
+// the even powers are, −1 otherwise.
+template <class R>
+int parity(const TPolyOf<R>& p)
+{
+    bool even = true, odd = true;
+    for (int i = 0; i <= p.degree; ++i)
+        if (p.coef[i] != 0)
+            (i % 2 == 0 ? odd : even) = false;
+    return even ? 0 : odd ? 1 : -1;
+}
+
+// Σ coef[parity + 2k]·u^k: the even or odd part of p as a polynomial in u = s².
+template <class R>
+R part_in_u(const TPolyOf<R>& p, int parity, const R& u)
+{
+    int top = p.degree;
+    if ((top - parity) % 2 != 0)
+        --top;
+    if (top < parity)
+        return R(0);
+    R f = p.coef[top];
+    for (int i = top - 2; i >= parity; i -= 2)
+        f = f * u + p.coef[i];
+    return f;
+}
+
+// Ñ(s)/D̃(s) of the monic polynomials, constants left out. At s = jω a ratio
+// of polynomials of opposite parity, as the ladder keeps them while it creates
+// zeros on the axis, is ±j times a ratio of real polynomials in u = −ω²: a
+// real Horner's rule over half the coefficients, where the complex one costs
+// eight times the products.
 template <class R>
 TComplexOf<R> monic_ratio(const TPolyOf<R>& N, const TPolyOf<R>& D, const TComplexOf<R>& s)
 {
+    using Z = TComplexOf<R>;
+    if (s.re == 0 && s.im != 0) {
+        const int pn = parity(N);
+        const int pd = parity(D);
+        if (pn >= 0 && pd >= 0 && pn != pd) {
+            const R& w = s.im;
+            const R u = -(w * w);
+            const R n = part_in_u(N, pn, u);
+            const R d = part_in_u(D, pd, u);
+            // Even over odd: Ne/(jω·Do) = −j·Ne/(ω·Do); odd over even: j·ω·No/De.
+            return pn == 0 ? Z(R(0), R(-(n / (w * d)))) : Z(R(0), R(w * n / d));
+        }
+    }
     return horner(N, s) / horner(D, s);
 }
 
@@ -135,7 +179,7 @@ private:
     void list_section(int k, const R& main, const R& tank);
     void invert()
     {
-        std::swap(N, D);
+        poly_swap(N, D);
         series = !series;
     }
 
@@ -323,7 +367,21 @@ void TLadderSynthesis<R>::check_realised_response()
         stored[k] = {b.series, to_extended(b.main), to_extended(b.tank), to_extended(b.main_loss),
                      to_extended(b.tank_loss)};
     }
-    R err = R(factored_ladder_error(width_cast<extended>(work_), f_.Rg, f_.Rl, stored));
+    R err;
+    if constexpr (std::is_same_v<R, extended>) {
+        err = factored_ladder_error(work_, f_.Rg, f_.Rl, stored);
+    } else {
+        // Only what the measure reads (P, E, the poles and the zeros), in extended.
+        TFilterOf<extended> rounded;
+        rounded.n = work_.n;
+        rounded.P = width_cast<extended>(work_.P);
+        rounded.E = width_cast<extended>(work_.E);
+        rounded.pole_re = width_cast<extended>(work_.pole_re);
+        rounded.pole_im = width_cast<extended>(work_.pole_im);
+        rounded.zero_re = width_cast<extended>(work_.zero_re);
+        rounded.zero_im = width_cast<extended>(work_.zero_im);
+        err = R(factored_ladder_error(rounded, f_.Rg, f_.Rl, stored));
+    }
     if (err > R(ladder_tolerance) && !std::is_same_v<R, extended>)
         err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);
     response_error_ = to_extended(err);
@@ -426,8 +484,12 @@ void TLadderSynthesis<R>::partial_removal(int j, const Z& s0)
             doubtful_refusal_ = refused();
     }
     record(j, K() * k, R(0));
+    // The products with the zero coefficients of a polynomial of one parity
+    // (half of them, while the zeros are on the axis) are left out here and
+    // below: they would change nothing.
     for (int i = 1; i <= N.degree; ++i)
-        N.coef[i] -= k * D.coef[i - 1];
+        if (D.coef[i - 1] != 0)
+            N.coef[i] -= k * D.coef[i - 1];
     poly_monic(N, c_.tol.toln);
     s0_ = s0;
     p1_ = -2 * s0.re;
@@ -503,7 +565,10 @@ void TLadderSynthesis<R>::keep_factor_in_remainder(const R& A, const R& B)
         N.degree = D.degree + 1;
     }
     for (int i = 0; i <= D.degree; ++i) {
-        N.coef[i] -= B * D.coef[i];
+        if (D.coef[i] == 0)
+            continue;
+        if (B != 0)
+            N.coef[i] -= B * D.coef[i];
         N.coef[i + 1] -= A * D.coef[i];
     }
 }
@@ -523,6 +588,10 @@ void TLadderSynthesis<R>::remove_factor(TPolyOf<R>& p)
     for (int i = 0; i <= d; ++i) {
         const R older = i >= 2 ? Q.coef[i - 2] : R(0);
         const R old = i >= 1 ? Q.coef[i - 1] : R(0);
+        if (p.coef[i] == 0 && older == 0 && (old == 0 || p1_ == 0)) {
+            Q.coef[i] = 0;
+            continue;
+        }
         if constexpr (std::is_same_v<R, twofold>)
             Q.coef[i] = (p.coef[i] - older - old * p1_) * inverse;
         else

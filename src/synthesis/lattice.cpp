@@ -217,11 +217,17 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::poles_by_angle() const
         else
             return R(atan(p.im / p.re));
     };
+    // Each angle once, the poles sorted with them.
+    using Angle = decltype(theta(poles.front()));
+    std::vector<Angle> angles;
+    for (const Z& p : poles)
+        angles.push_back(theta(p));
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = 0; i + 1 < n; ++i) {
-            if (theta(poles[i + 1]) < theta(poles[i])) {
+            if (angles[i + 1] < angles[i]) {
                 std::swap(poles[i], poles[i + 1]);
+                std::swap(angles[i], angles[i + 1]);
                 swapped = true;
             }
         }
@@ -234,22 +240,52 @@ template <class R>
 std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z>& poles) const
 {
     const int n = static_cast<int>(poles.size());
+    // The exact conjugate of each pole off the axis, where the list holds it.
+    std::vector<int> partner(static_cast<std::size_t>(n), -1);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n && partner[k] < 0; ++j)
+            if (j != k && poles[k].im != 0 && poles[j].re == poles[k].re && poles[j].im == -poles[k].im)
+                partner[k] = j;
+    // P even in s (no odd power), as a filter with no zero of F at the origin or
+    // an even number has it: P(s) = Pe(s²), half the products.
+    bool even = true;
+    for (int i = 1; i <= work_.P.degree; i += 2)
+        even = even && work_.P.coef[i] == 0;
     std::vector<Z> residues(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         // P is real: at the conjugate of a pole already taken, the conjugate residue.
-        int mirror = -1;
-        for (int j = 0; j < k && mirror < 0; ++j)
-            if (poles[j].re == poles[k].re && poles[j].im == -poles[k].im && poles[k].im != 0)
-                mirror = j;
-        if (mirror >= 0) {
-            residues[k] = conj(residues[mirror]);
+        if (partner[k] >= 0 && partner[k] < k) {
+            residues[k] = conj(residues[partner[k]]);
             continue;
         }
-        const Z value = work_.P.cte * horner(work_.P, poles[k]);
+        const Z& p = poles[k];
+        Z value;
+        if (even && work_.P.degree >= 0) {
+            const Z u = p * p;
+            value = Z(work_.P.coef[work_.P.degree - work_.P.degree % 2]);
+            for (int i = work_.P.degree - work_.P.degree % 2 - 2; i >= 0; i -= 2)
+                value = value * u + work_.P.coef[i];
+        } else {
+            value = horner(work_.P, p);
+        }
+        value = work_.P.cte * value;
+        // A pair q, q̄ other than p's own: (p − q)(p − q̄) = (p − Re q)² + (Im q)²,
+        // one product for two.
         Z product(1);
-        for (int j = 0; j < n; ++j)
-            if (j != k)
-                product = product * (poles[k] - poles[j]);
+        for (int j = 0; j < n; ++j) {
+            if (j == k)
+                continue;
+            const Z& q = poles[j];
+            const int pair = partner[j];
+            if (pair >= 0 && pair != k) {
+                if (q.im < 0)
+                    continue;  // taken with its partner above the axis
+                const Z d = p - q.re;
+                product = product * (d * d + q.im * q.im);
+                continue;
+            }
+            product = product * (p - q);
+        }
         residues[k] = value / product;
     }
     return residues;
@@ -317,7 +353,14 @@ void TLatticeSynthesis<R>::check_realised_response()
     // edge off by 4e-6 in extended, the lattice right to 1e-18).
     R err;
     if constexpr (std::is_same_v<R, twofold>) {
-        err = R(lattice_response_error(width_cast<extended>(work_), f_.lat_a, f_.lat_b, params_.expandirz));
+        // Only what the measure reads: the order, P, E and the zeros.
+        TFilterOf<extended> stored;
+        stored.n = work_.n;
+        stored.P = width_cast<extended>(work_.P);
+        stored.E = width_cast<extended>(work_.E);
+        stored.zero_re = width_cast<extended>(work_.zero_re);
+        stored.zero_im = width_cast<extended>(work_.zero_im);
+        err = R(lattice_response_error(stored, f_.lat_a, f_.lat_b, params_.expandirz));
         if (err > R(realised_tolerance))
             err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
     } else {
@@ -344,7 +387,7 @@ void TLatticeSynthesis<R>::expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLat
     int counter = 0;
     block.count = 0;
     if (N.degree < D.degree) {
-        std::swap(N, D);
+        poly_swap(N, D);
         mode = !mode;
     }
     do {
@@ -359,7 +402,7 @@ void TLatticeSynthesis<R>::expand(TComplexPolyOf<R> N, TComplexPolyOf<R> D, TLat
             fail_or_widen("* Expansão interrompida: a imitância não se reduz");
             return;
         }
-        std::swap(N, D);
+        poly_swap(N, D);
         mode = !mode;
     } while (D.degree >= 0);
 }

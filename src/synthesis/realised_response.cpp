@@ -38,6 +38,7 @@ TComplexOf<R> arm_function(const TLatticeNet& block, bool expandirz, const TComp
     if (block.count <= 0)
         return not_a_number<R>();
     std::vector<Z> terms;
+    terms.reserve(static_cast<std::size_t>(block.count));  // one allocation, not one per doubling
     bool kind = impedance_kind(block.elements[1].kind);
     Z term(0);
     for (int i = 1; i <= block.count; ++i) {

@@ -291,9 +291,9 @@ bool f_and_p_from_zeros(TFilterOf<R>& f, std::vector<R>& a, std::vector<R>& b)
         for (int i = 0; i <= max_poly_degree; ++i)
             p.coef[i] = 0;
         p.coef[zeros_at_origin] = 1;
-        for (const R& r : roots) {  // times s² + r
+        for (const R& r : roots) {  // times s² + r; the powers of the other parity stay 0
             p.degree += 2;
-            for (int i = p.degree; i >= 0; --i)
+            for (int i = p.degree; i >= 0; i -= 2)
                 p.coef[i] = (i >= 2 ? p.coef[i - 2] : R(0)) + r * p.coef[i];
         }
         return p;
@@ -448,16 +448,15 @@ TFilterAtWidth filter_at_width(const TFilterOf<From>& work, TFilterOf<To>& out)
         if constexpr (std::is_same_v<To, twofold>) {
             X near(work.pole_re[i], work.pole_im[i]);
             if (made.from_roots && newton(near, near_step)) {
-                // H(s²) at twofold over 2s·H′(s²) in extended: the step is
-                // right to extended's digits, all that a start this close asks.
+                // H(s²) at twofold over 2s·H′(s²) in extended at the extended
+                // pole: the step is right to extended's digits, all that a
+                // start this close asks, and over it the slope moves by less.
+                X h_near, h1_near;
+                feldtkeller_from_factors(X(near * near), out.px, a_near, b_near, c_near, h_near, h1_near);
+                const X inverse_near = X(extended(1)) / (extended(2) * near * h1_near);
+                const Z inverse(To(inverse_near.re), To(inverse_near.im));
                 const auto value_step = [&](const Z& z) {
-                    const Z u = z * z;
-                    const Z h = feldtkeller_value(u, out.px, a, b, out.P.cte);
-                    const X u_near(to_extended(u.re), to_extended(u.im));
-                    X h_near, h1_near;
-                    feldtkeller_from_factors(u_near, out.px, a_near, b_near, c_near, h_near, h1_near);
-                    const X inverse = X(extended(1)) / (extended(2) * X(to_extended(z.re), to_extended(z.im)) * h1_near);
-                    return h * Z(To(inverse.re), To(inverse.im));
+                    return feldtkeller_value(Z(z * z), out.px, a, b, out.P.cte) * inverse;
                 };
                 s = Z(To(near.re), To(near.im));
                 refined = newton_inexact_slope(s, value_step);

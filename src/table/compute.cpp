@@ -228,6 +228,7 @@ R stored_response_error(const TFilterOf<R>& work)
         R w, wanted;  // in the frame of P and E; |P/E|² asked for there
     };
     std::vector<TExtreme> extremes;
+    extremes.reserve(static_cast<std::size_t>(std::max(work.n, 0)) + 2);
     for (int k = 1; k <= extreme_count(work.n, work.px) && k <= max_extremes; ++k) {
         const R k2 = work.epsilon * work.fx[k] * work.epsilon * work.fx[k];
         extremes.push_back({work.wx[k] / work.band_edge, 1 / (1 + k2)});

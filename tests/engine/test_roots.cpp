@@ -152,3 +152,30 @@ TEST_F(RootsTest, ConvergenceDialogueEndsTheProgram)
     EXPECT_EQ(ui.proposed_reals[1], st.params.tolm);
     EXPECT_EQ(ui.proposed_reals[2], st.params.tolm);  // use_told off: tolm for derivatives
 }
+
+// Complex coefficients: (u − z1)(u − z2)(u − z3) with roots off the axis and
+// no conjugate among them, as F + jP of an even filter has; each found once.
+TEST_F(RootsTest, ComplexCoefficientsFromKnownRoots)
+{
+    using Z = TComplexOf<extended>;
+    const std::vector<Z> roots = {Z(-0.5L, 1.2L), Z(-2, -0.25L), Z(0.3L, 0.7L)};
+    TPolyOf<Z> p;
+    p.degree = 0;
+    p.coef[0] = Z(1);
+    for (const Z& r : roots) {  // times (u − r)
+        ++p.degree;
+        p.coef[p.degree] = Z(0);
+        for (int k = p.degree; k >= 1; --k)
+            p.coef[k] = p.coef[k - 1] - r * p.coef[k];
+        p.coef[0] = -(r * p.coef[0]);
+    }
+    engine.refresh_tolerances();
+    const TRoots got = find_roots(engine, p, false);
+    for (const Z& r : roots) {
+        int matches = 0;
+        for (int i = 1; i <= 3; ++i)
+            if (std::abs(root(got, i) - TRefComplex(r.re, r.im)) < 1e-15)
+                ++matches;
+        EXPECT_EQ(matches, 1) << r.re << " " << r.im;
+    }
+}

@@ -83,26 +83,35 @@ TEST(PredictedWidthTest, TransitionCostBoundAgreesWithTheClosedForm)
 }
 
 // Cauer filters of 1/40 dB: the width each is computed at is the one predicted
-// from its transition band, and the narrowest at which it computes (Cauer 17 in
-// 40 digits, 25 in 80, 31 in 160; 31 fails in 80 with its poles some 1e-17 off,
-// as 62 of its digits are lost). Up to order 16 extended serves, its poles made
-// again from the zeros of X and Y.
+// from its transition band, and the narrowest at which it computes (Cauer 25 in
+// 80, 31 in 160; 31 fails in 80 with its poles some 1e-17 off, as 62 of its
+// digits are lost), or narrower where extended serves: Cauer 17, predicted at
+// 40 digits, computes in extended from the elliptic function's zeros, which
+// start the exchange at its optimum, with every ladder element within 1e-15 of
+// the closed form. Up to order 16 extended serves, its poles made again from
+// the zeros of X and Y.
 TEST(PredictedWidthTest, PredictedWidthIsEnoughAndNotWasteful)
 {
     struct TCase {
-        int n, digits;
+        int n, predicted, digits;
     };
-    const TCase cases[] = {{17, 40}, {25, 80}, {31, 160}};
+    const TCase cases[] = {{17, 40, 0}, {25, 80, 80}, {31, 160, 160}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.n);
         const TWidthScope width(60);
         const extended t = to_extended(accuracy::cauer_transition(c.n, 1, 40));
-        EXPECT_EQ(predicted_width(c.n, t), c.digits) << digits_lost(c.n, t) << " digits lost";
+        EXPECT_EQ(predicted_width(c.n, t), c.predicted) << digits_lost(c.n, t) << " digits lost";
         std::vector<std::string> log;
         TParams params;
         const TFilter f = accuracy::computed({"Cauer", c.n, c.n % 2, c.n % 2 ? 1 : 2, 1, 40}, params, log);
         EXPECT_EQ(f.digits, c.digits);
-        EXPECT_NE(std::find(log.begin(), log.end(), "- Calculado com " + std::to_string(c.digits) + " dígitos"),
-                  log.end());
+        if (c.digits > 0) {
+            EXPECT_NE(std::find(log.begin(), log.end(), "- Calculado com " + std::to_string(c.digits) + " dígitos"),
+                      log.end());
+            continue;
+        }
+        accuracy::W remainder;
+        const std::vector<accuracy::TSection> sections = accuracy::cauer_elements(c.n, 1, 40, 60 + 4 * c.n, remainder);
+        EXPECT_LT(accuracy::ladder_section_error(f, sections), accuracy::W(1E-15L));
     }
 }

@@ -371,16 +371,7 @@ void TLadderSynthesis<R>::check_realised_response()
     if constexpr (std::is_same_v<R, extended>) {
         err = factored_ladder_error(work_, f_.Rg, f_.Rl, stored);
     } else {
-        // Only what the measure reads (P, E, the poles and the zeros), in extended.
-        TFilterOf<extended> rounded;
-        rounded.n = work_.n;
-        rounded.P = width_cast<extended>(work_.P);
-        rounded.E = width_cast<extended>(work_.E);
-        rounded.pole_re = width_cast<extended>(work_.pole_re);
-        rounded.pole_im = width_cast<extended>(work_.pole_im);
-        rounded.zero_re = width_cast<extended>(work_.zero_re);
-        rounded.zero_im = width_cast<extended>(work_.zero_im);
-        err = R(factored_ladder_error(rounded, f_.Rg, f_.Rl, stored));
+        err = R(factored_ladder_error(rounded_for_measure(work_), f_.Rg, f_.Rl, stored));
     }
     if (err > R(ladder_tolerance) && !std::is_same_v<R, extended>)
         err = ladder_response_error(work_, R(f_.Rg), R(f_.Rl), branches_);

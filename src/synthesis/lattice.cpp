@@ -353,14 +353,7 @@ void TLatticeSynthesis<R>::check_realised_response()
     // edge off by 4e-6 in extended, the lattice right to 1e-18).
     R err;
     if constexpr (std::is_same_v<R, twofold>) {
-        // Only what the measure reads: the order, P, E and the zeros.
-        TFilterOf<extended> stored;
-        stored.n = work_.n;
-        stored.P = width_cast<extended>(work_.P);
-        stored.E = width_cast<extended>(work_.E);
-        stored.zero_re = width_cast<extended>(work_.zero_re);
-        stored.zero_im = width_cast<extended>(work_.zero_im);
-        err = R(lattice_response_error(stored, f_.lat_a, f_.lat_b, params_.expandirz));
+        err = R(lattice_response_error(rounded_for_measure(work_), f_.lat_a, f_.lat_b, params_.expandirz));
         if (err > R(realised_tolerance))
             err = lattice_response_error(work_, f_.lat_a, f_.lat_b, params_.expandirz);
     } else {

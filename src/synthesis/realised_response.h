@@ -88,6 +88,23 @@ template <class R>
 extended factored_ladder_error(const TFilterOf<R>& f, extended Rg, extended Rl,
                                const TLadderBranches& branches);
 
+// The filter rounded to extended in only what the measures above read (the
+// order, P, E, the poles and the zeros): a wider synthesis's check converts
+// these rather than the whole filter.
+template <class R>
+TFilterOf<extended> rounded_for_measure(const TFilterOf<R>& f)
+{
+    TFilterOf<extended> rounded;
+    rounded.n = f.n;
+    rounded.P = width_cast<extended>(f.P);
+    rounded.E = width_cast<extended>(f.E);
+    rounded.pole_re = width_cast<extended>(f.pole_re);
+    rounded.pole_im = width_cast<extended>(f.pole_im);
+    rounded.zero_re = width_cast<extended>(f.zero_re);
+    rounded.zero_im = width_cast<extended>(f.zero_im);
+    return rounded;
+}
+
 // The stored filter's networks against its stored P and E, in extended.
 extended ladder_response_error(const TFilter& f);
 extended lattice_response_error(const TFilter& f, bool expandirz);

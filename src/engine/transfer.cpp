@@ -87,14 +87,22 @@ R normalise_band_edge(TComputation<R>& c, TPolyOf<R>& alfa_X, TPolyOf<R>& Yr)
     R wp(1);
     if (!band_edge(c, poly_difference(alfa_X, Yr), wp))
         return R(1);  // K is left centred at 1 rad/s
-    // K(jw) → K(j·w·wp): coefficient i of a polynomial of degree d divided by wp^(d−i).
+    // K(jw) → K(j·w·wp): coefficient i of a polynomial of degree d divided by
+    // wp^(d−i), the powers as running products (d roundings at most; a pow per
+    // coefficient cost 3 % of an order-12 filter).
     using std::pow;
     TPolyOf<R>& x = alfa_X;
     TPolyOf<R>& y = Yr;
-    for (int i = 0; i < x.degree; ++i)
-        x.coef[i] = x.coef[i] / pow(wp, R(x.degree - i));
-    for (int i = 0; i < y.degree; ++i)
-        y.coef[i] = y.coef[i] / pow(wp, R(y.degree - i));
+    R power(1);
+    for (int i = x.degree - 1; i >= 0; --i) {
+        power *= wp;
+        x.coef[i] /= power;
+    }
+    power = 1;
+    for (int i = y.degree - 1; i >= 0; --i) {
+        power *= wp;
+        y.coef[i] /= power;
+    }
     y.cte = y.cte / pow(wp, R(x.degree - y.degree));
     c.ui.log_line("- K(jw)/e normalizado");
     return wp;

@@ -412,7 +412,7 @@ private:
     TBand<R> stopband() const { return {f_.py, y_, &x_, &f_.fy}; }
     bool newton_step(const std::vector<R>& ux, const std::vector<R>& uy, R& step);
     void store(const std::vector<R>& ux, const std::vector<R>& uy);
-    void record_searches();
+    void record_searches(bool told = true);
 
     TSearchTally<R> tally_;
 
@@ -468,18 +468,20 @@ bool TZerosExchange<R>::run()
             return true;
         }
     }
-    record_searches();
+    record_searches(!elliptic_);
     return false;
 }
 
 // The searches' steps go to the record; one that gave up is told, with the
-// width of the bracket it was left with.
+// width of the bracket it was left with, unless the run failed from the
+// elliptic start: the exchange runs again from Chebyshev's zeros, and a warning
+// from the attempt it drops would stay on a filter that came out right.
 template <class R>
-void TZerosExchange<R>::record_searches()
+void TZerosExchange<R>::record_searches(bool told)
 {
     c_.extreme_searches += tally_.searches;
     c_.extreme_search_steps += tally_.steps;
-    if (tally_.gave_up == 0)
+    if (tally_.gave_up == 0 || !told)
         return;
     c_.ui.log_line("* Problemas de convergência na busca de " + fmt_int(tally_.gave_up) +
                    (tally_.gave_up == 1 ? " extremo" : " extremos"));

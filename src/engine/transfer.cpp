@@ -309,10 +309,8 @@ template <class R>
 bool half_degree_roots(TComputation<R>& c, const TPolyOf<R>& F, const TPolyOf<R>& P, int n, TRootsOf<R>& r)
 {
     using Z = TComplexOf<R>;
-    for (const TPolyOf<R>* p : {&F, &P})
-        for (int i = 1; i <= p->degree; i += 2)
-            if (p->coef[i] != 0)
-                return false;
+    if (poly_parity(F) != 0 || poly_parity(P) != 0)
+        return false;
     const int m = std::max(F.degree, P.degree) / 2;
     if (F.degree < 0 || P.degree < 0 || 2 * m != n)
         return false;

@@ -62,6 +62,22 @@ void horner(const TPolyOf<C>& p, const T& x, T& f, T& f1, T& f2)
     f2 = f2 + f2;
 }
 
+// Σ coef[parity + 2k]·u^k: the even (parity 0) or odd (1) part of P as a
+// polynomial in u = s², over half the coefficients (0 where that part is empty).
+template <class C, class T>
+T horner_in_square(const TPolyOf<C>& p, int parity, const T& u)
+{
+    int top = p.degree;
+    if ((top - parity) % 2 != 0)
+        --top;
+    if (top < parity)
+        return T(0);
+    T f(p.coef[top]);
+    for (int i = top - 2; i >= parity; i -= 2)
+        f = f * u + p.coef[i];
+    return f;
+}
+
 // Scratch values of horner_in_place, kept by a caller that evaluates many times.
 template <class R>
 struct THornerScratch {

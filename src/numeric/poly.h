@@ -34,6 +34,18 @@ void poly_swap(TPolyOf<R>& a, TPolyOf<R>& b)
     swap(a.cte, b.cte);
 }
 
+// 0 when the coefficients of the odd powers are all exactly 0 (a zero polynomial
+// included), 1 when those of the even powers are, −1 otherwise.
+template <class R>
+int poly_parity(const TPolyOf<R>& p)
+{
+    bool even = true, odd = true;
+    for (int i = 0; i <= p.degree; ++i)
+        if (p.coef[i] != 0)
+            (i % 2 == 0 ? odd : even) = false;
+    return even ? 0 : odd ? 1 : -1;
+}
+
 // The polynomials a filter stores.
 using TPoly = TPolyOf<extended>;
 

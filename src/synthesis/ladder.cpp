@@ -33,33 +33,6 @@ R coef_or_zero(const TPolyOf<R>& p, int i)
     return i <= p.degree ? p.coef[i] : R(0);
 }
 
-// 0 when the coefficients of the odd powers are all exactly 0, 1 when those of
-// the even powers are, −1 otherwise.
-template <class R>
-int parity(const TPolyOf<R>& p)
-{
-    bool even = true, odd = true;
-    for (int i = 0; i <= p.degree; ++i)
-        if (p.coef[i] != 0)
-            (i % 2 == 0 ? odd : even) = false;
-    return even ? 0 : odd ? 1 : -1;
-}
-
-// Σ coef[parity + 2k]·u^k: the even or odd part of p as a polynomial in u = s².
-template <class R>
-R part_in_u(const TPolyOf<R>& p, int parity, const R& u)
-{
-    int top = p.degree;
-    if ((top - parity) % 2 != 0)
-        --top;
-    if (top < parity)
-        return R(0);
-    R f = p.coef[top];
-    for (int i = top - 2; i >= parity; i -= 2)
-        f = f * u + p.coef[i];
-    return f;
-}
-
 // Ñ(s)/D̃(s) of the monic polynomials, constants left out. At s = jω a ratio
 // of polynomials of opposite parity, as the ladder keeps them while it creates
 // zeros on the axis, is ±j times a ratio of real polynomials in u = −ω²: a
@@ -70,13 +43,13 @@ TComplexOf<R> monic_ratio(const TPolyOf<R>& N, const TPolyOf<R>& D, const TCompl
 {
     using Z = TComplexOf<R>;
     if (s.re == 0 && s.im != 0) {
-        const int pn = parity(N);
-        const int pd = parity(D);
+        const int pn = poly_parity(N);
+        const int pd = poly_parity(D);
         if (pn >= 0 && pd >= 0 && pn != pd) {
             const R& w = s.im;
             const R u = -(w * w);
-            const R n = part_in_u(N, pn, u);
-            const R d = part_in_u(D, pd, u);
+            const R n = horner_in_square(N, pn, u);
+            const R d = horner_in_square(D, pd, u);
             // Even over odd: Ne/(jω·Do) = −j·Ne/(ω·Do); odd over even: j·ω·No/De.
             return pn == 0 ? Z(R(0), R(-(n / (w * d)))) : Z(R(0), R(w * n / d));
         }

@@ -248,9 +248,7 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z
                 partner[k] = j;
     // P even in s (no odd power), as a filter with no zero of F at the origin or
     // an even number has it: P(s) = Pe(s²), half the products.
-    bool even = true;
-    for (int i = 1; i <= work_.P.degree; i += 2)
-        even = even && work_.P.coef[i] == 0;
+    const bool even = poly_parity(work_.P) == 0;
     std::vector<Z> residues(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         // P is real: at the conjugate of a pole already taken, the conjugate residue.
@@ -261,10 +259,7 @@ std::vector<TComplexOf<R>> TLatticeSynthesis<R>::residues_at(const std::vector<Z
         const Z& p = poles[k];
         Z value;
         if (even && work_.P.degree >= 0) {
-            const Z u = p * p;
-            value = Z(work_.P.coef[work_.P.degree - work_.P.degree % 2]);
-            for (int i = work_.P.degree - work_.P.degree % 2 - 2; i >= 0; i -= 2)
-                value = value * u + work_.P.coef[i];
+            value = horner_in_square(work_.P, 0, Z(p * p));
         } else {
             value = horner(work_.P, p);
         }

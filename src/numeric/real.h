@@ -12,6 +12,27 @@
 
 #include "numeric/extended.h"
 
+// An extended number as the sum of two halves of 32 bits (Dekker's splitting;
+// the x87 has no fused multiply-add), kept so that a number that enters several
+// products is split once.
+struct TSplit {
+    extended value, high, low;
+};
+
+inline TSplit dekker_split(extended a)
+{
+    const extended splitter = 4294967297.0L;  // 2^32 + 1
+    const extended c = splitter * a;
+    const extended high = c - (c - a);
+    return {a, high, a - high};
+}
+
+// a·b − p exactly, for p = fl(a·b).
+inline extended product_error(const TSplit& a, const TSplit& b, extended p)
+{
+    return ((a.high * b.high - p) + a.high * b.low + a.low * b.high) + a.low * b.low;
+}
+
 template <class R>
 struct TRealTraits;
 
@@ -19,18 +40,10 @@ template <>
 struct TRealTraits<extended> {
     static extended epsilon() { return std::numeric_limits<extended>::epsilon(); }
     static extended pi() { return std::numbers::pi_v<extended>; }
-    // a·b − p exactly, for p = fl(a·b), by Dekker's splitting into halves of 32
-    // bits (the x87 has no fused multiply-add).
+    // a·b − p exactly, for p = fl(a·b).
     static extended product_error(extended a, extended b, extended p)
     {
-        const extended splitter = 4294967297.0L;  // 2^32 + 1
-        const extended ca = splitter * a;
-        const extended a_high = ca - (ca - a);
-        const extended a_low = a - a_high;
-        const extended cb = splitter * b;
-        const extended b_high = cb - (cb - b);
-        const extended b_low = b - b_high;
-        return ((a_high * b_high - p) + a_high * b_low + a_low * b_high) + a_low * b_low;
+        return ::product_error(dekker_split(a), dekker_split(b), p);
     }
 };
 

@@ -40,26 +40,6 @@ inline twofold fast_two_sum(extended a, extended b)
     return {s, b - (s - a)};
 }
 
-// An extended number as the sum of two halves of 32 bits (Dekker's splitting),
-// kept so that a number that enters several products is split once.
-struct TSplit {
-    extended value, high, low;
-};
-
-inline TSplit split(extended a)
-{
-    const extended splitter = 4294967297.0L;  // 2^32 + 1
-    const extended c = splitter * a;
-    const extended high = c - (c - a);
-    return {a, high, a - high};
-}
-
-// a·b − p exactly for p = fl(a·b), as TRealTraits<extended>::product_error.
-inline extended product_error(const TSplit& a, const TSplit& b, extended p)
-{
-    return ((a.high * b.high - p) + a.high * b.low + a.low * b.high) + a.low * b.low;
-}
-
 // x·y ± u·v at twofold, the two products' high parts exact (TwoProduct of the
 // split halves) and their sum exact (TwoSum), the cross terms with the low
 // parts added once: one rounding where two twofold products and their
@@ -215,9 +195,9 @@ inline twofold hypot(const twofold& a, const twofold& b)
 // two twofold sums, which the syntheses' Horner steps spend most of their time in.
 inline TComplexOf<twofold> operator*(const TComplexOf<twofold>& x, const TComplexOf<twofold>& y)
 {
-    using twofold_detail::split;
     using twofold_detail::sum_of_products;
-    const twofold_detail::TSplit a = split(x.re.hi), b = split(x.im.hi), c = split(y.re.hi), d = split(y.im.hi);
+    const TSplit a = dekker_split(x.re.hi), b = dekker_split(x.im.hi);
+    const TSplit c = dekker_split(y.re.hi), d = dekker_split(y.im.hi);
     return {sum_of_products(a, x.re.lo, c, y.re.lo, b, x.im.lo, d, y.im.lo, true),
             sum_of_products(a, x.re.lo, d, y.im.lo, b, x.im.lo, c, y.re.lo, false)};
 }
@@ -227,9 +207,9 @@ inline TComplexOf<twofold> operator*(const TComplexOf<twofold>& x, const TComple
 // quotients. Extended's exponent range holds |y|² for any value the syntheses meet.
 inline TComplexOf<twofold> operator/(const TComplexOf<twofold>& x, const TComplexOf<twofold>& y)
 {
-    using twofold_detail::split;
     using twofold_detail::sum_of_products;
-    const twofold_detail::TSplit a = split(x.re.hi), b = split(x.im.hi), c = split(y.re.hi), d = split(y.im.hi);
+    const TSplit a = dekker_split(x.re.hi), b = dekker_split(x.im.hi);
+    const TSplit c = dekker_split(y.re.hi), d = dekker_split(y.im.hi);
     const twofold re = sum_of_products(a, x.re.lo, c, y.re.lo, b, x.im.lo, d, y.im.lo, false);  // a·c + b·d
     const twofold im = sum_of_products(b, x.im.lo, c, y.re.lo, a, x.re.lo, d, y.im.lo, true);   // b·c − a·d
     const twofold size = sum_of_products(c, y.re.lo, c, y.re.lo, d, y.im.lo, d, y.im.lo, false);
